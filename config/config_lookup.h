@@ -1,0 +1,28 @@
+// Lookups over the configuration file's logical lines. The file has no parse
+// step of its own: every consumer finds its entries by key text, and a key
+// line is found by containment.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "config/line_reader.h"
+
+namespace vrz {
+
+// True when text occurs anywhere in line.
+bool line_contains(const std::string& line, const std::string& text);
+
+// The first position at or after from whose line contains text; lines.size()
+// when there is none.
+std::size_t find_line(const LineList& lines, std::size_t from, const std::string& text);
+
+// The key of a key line ("__NOISE:"), or the empty text for a value line.
+std::string key_of_line(const std::string& line);
+
+// The line after the first line that contains the setting key, or the empty
+// text when the setting is not given. Internal error 106 for a key that is
+// not one of the nine setting keys.
+std::string setting_value(const LineList& lines, const std::string& setting_key);
+
+}  // namespace vrz

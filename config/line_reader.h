@@ -1,0 +1,34 @@
+// Reads every line-oriented text input (configuration file, word list) into
+// logical lines: comments and blank lines dropped, continuation marks joined,
+// white space trimmed, ASCII letters upper-cased.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vrz {
+
+// The logical lines of a text file, in file order. Every stored line is
+// non-empty and neither begins nor ends with white space.
+using LineList = std::vector<std::string>;
+
+// Appends the logical lines of the file at path to lines. A file that cannot
+// be opened is skipped silently when optional is set; otherwise the run ends
+// with the not-found line on standard error and exit status 2. A malformed
+// continuation mark ends the run with error 4.
+void read_logical_lines(const std::string& path, bool optional, LineList& lines);
+
+// Spaces and tabs, then '#', then anything.
+bool is_comment_line(const std::string& line);
+
+// Removes leading and trailing white space (space and 0x09..0x0D) in place.
+void trim_blank(std::string& line);
+
+// Upper-cases the ASCII letters a..z in place; every other byte stays.
+void to_upper_ascii(std::string& text);
+
+// Removes every '_' from the word-list entries that hold one, in place, and
+// lists those changed entries in compound (which is emptied first).
+void strip_underscores(LineList& compound, LineList& word_list);
+
+}  // namespace vrz

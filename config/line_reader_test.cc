@@ -1,0 +1,118 @@
+#include "config/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/diagnostics.h"
+#include "testutil/capture.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz {
+namespace {
+
+using testutil::CapturedOutput;
+using testutil::TempDir;
+
+LineList read_bytes(const std::string& bytes) {
+  TempDir dir;
+  LineList lines;
+  read_logical_lines(dir.write("in.txt", bytes), false, lines);
+  return lines;
+}
+
+TEST(LineReader, LogicalLines) {
+  struct Case {
+    std::string bytes;
+    LineList expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"# only\n\n   \n\t\n", {}},
+      {"last without line feed", {"LAST WITHOUT LINE FEED"}},
+      {"  # note\n\t#x\nx # y\n", {"X # Y"}},
+      {"a\r\nA\rB\r\n", {"A", "AB"}},
+      {"   light on  \n", {"LIGHT ON"}},
+      {"\xEF\xBB\xBF# bom\n", {"\xEF\xBB\xBF# BOM"}},
+      {"a \\\\\nb \\\\\nc\n", {"A B C"}},
+      {"A\\\\\nB\n", {"AB"}},
+      {"x \\\\\n# y\n", {"X # Y"}},
+      {"abc\\\\\\\nd\n", {"ABC\\D"}},
+      {"abc\\\\", {"ABC\\\\"}},           // marked last line without line feed: no continuation
+      {"abc\\\\\n", {"ABC"}},             // marked line followed only by the final line feed
+      {"\\\\\n\\\\\n", {}},               // marks joining nothing
+      {"\xC3\xA4z\n", {"\xC3\xA4Z"}},     // bytes above 0x7F pass unchanged
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_bytes(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(LineReader, MalformedContinuationIsErrorFour) {
+  const std::string first =
+      "Line break with exact two Zeilenumbruch mit exakt zwei >\\<-Zeichen am Ende "
+      "(Leerzeichen beachten) in >";
+  const std::string second = "Line break with two >\\<-characters at the end in >";
+  struct Case {
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"abc\\\\ \nx\n", first + "abc\\\\ <"},
+      {"\\\nx\n", first + "\\<"},
+      {"abc\\\nx\n", second + "abc\\<"},
+      {"ok \\\\\nbad\\\nx\n", second + "bad\\<"},  // the physical line with the faulty mark
+  };
+  for (const Case& c : cases) {
+    CapturedOutput captured;
+    try {
+      read_bytes(c.bytes);
+      ADD_FAILURE() << "no error for " << c.bytes;
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.exit_status(), 4);
+    }
+    EXPECT_EQ(captured.out(),
+              "\n  ! Error: " + c.message + "\n EC:4\n\n VoderuRodazeze has is ended with errors.\n");
+  }
+}
+
+TEST(LineReader, MissingFiles) {
+  TempDir dir;
+  LineList lines;
+  {
+    CapturedOutput captured;
+    read_logical_lines(dir.file("absent"), true, lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(captured.out() + captured.err(), "");
+  }
+  CapturedOutput captured;
+  try {
+    read_logical_lines(dir.file("absent"), false, lines);
+    FAIL();
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exit_status(), 2);
+  }
+  EXPECT_EQ(captured.err(), "File : \"" + dir.file("absent") + " \" not found\n");
+  EXPECT_EQ(captured.out(), "");
+}
+
+TEST(LineReader, DirectoryEndsReadingInsteadOfLooping) {
+  TempDir dir;
+  LineList lines;
+  read_logical_lines(dir.path().string(), true, lines);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(LineReader, StripUnderscores) {
+  LineList words{"A_B", "C", "_X_"};
+  LineList compound{"OLD"};
+  strip_underscores(compound, words);
+  EXPECT_EQ(words, (LineList{"AB", "C", "X"}));
+  EXPECT_EQ(compound, (LineList{"AB", "X"}));
+}
+
+TEST(LineReader, CommentTest) {
+  EXPECT_TRUE(is_comment_line("#"));
+  EXPECT_TRUE(is_comment_line(" \t #x"));
+  EXPECT_FALSE(is_comment_line("\v#x"));
+  EXPECT_FALSE(is_comment_line("x#"));
+}
+
+}  // namespace
+}  // namespace vrz

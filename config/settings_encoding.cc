@@ -1,0 +1,64 @@
+#include "config/settings_encoding.h"
+
+#include "config/config_lookup.h"
+#include "driver/diagnostics.h"
+
+namespace vrz {
+namespace {
+
+void check_keys(const LineList& config_lines) {
+  for (const std::string& line : config_lines) {
+    std::string key = key_of_line(line);
+    if (key.empty() || SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) {
+      continue;
+    }
+    report_error(11, "Unkown Option or Keyword >" + line + "<");
+  }
+}
+
+bool is_allowed(const std::string& key, const std::string& word) {
+  for (const std::string& allowed : SettingsTable::allowed_words(key)) {
+    if (allowed == word) return true;
+  }
+  return false;
+}
+
+void print_lines(std::ofstream& report, const std::vector<std::string>& lines, int code_if_closed) {
+  if (!report.is_open()) report_internal_error(code_if_closed);
+  for (const std::string& line : lines) report << "  " << line << std::endl;
+}
+
+}  // namespace
+
+std::string user_settings_line(const std::string& key, const std::string& word) {
+  std::string line = key;
+  if (line.size() < 30) line.append(30 - line.size(), ' ');
+  return line + word;
+}
+
+EncodedSettings encode_settings(const LineList& config_lines, SettingsTable& settings) {
+  check_keys(config_lines);
+  EncodedSettings codes{};
+  std::size_t i = 0;
+  for (const std::string& key : SettingsTable::setting_keys()) {
+    std::string word = setting_value(config_lines, key);
+    if (!word.empty() && !is_allowed(key, word)) {
+      report_error(11, "Value is not valid >" + word + "< of Option key >" + key + "<");
+    }
+    if (word.empty()) word = SettingsTable::default_word(key);
+    if (word.empty()) report_internal_error(105);
+    settings.user_settings_lines.push_back(user_settings_line(key, word));
+    codes[i++] = SettingsTable::setting_code(key, word);
+  }
+  return codes;
+}
+
+void print_user_settings(std::ofstream& report, const SettingsTable& settings) {
+  print_lines(report, settings.user_settings_lines, 121);
+}
+
+void print_recognition_lines(std::ofstream& report, const SettingsTable& settings) {
+  print_lines(report, settings.recognition_lines, 122);
+}
+
+}  // namespace vrz

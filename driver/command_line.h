@@ -1,0 +1,29 @@
+// Declares and parses the command line, and prints the texts the driver owns:
+// banner, usage lines, closing line.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace vrz {
+
+// What the command line asks the driver to do after parsing.
+struct CommandLineRequest {
+  bool show_usage = false;  // print the usage output and end with 0
+  bool show_help = false;   // include the option listing in the usage output
+};
+
+// Parses the arguments into context (steps 3 to 5 of the run). Throws the
+// parser's exceptions (derived from std::exception) on a bad command line.
+CommandLineRequest parse_command_line(int argc, const char* const* argv, RunContext& context);
+
+std::string maker_notice();
+void print_banner(std::ostream& out, const RunContext& context);
+// The option listing (when help is set), the usage lines and the closing line.
+void print_usage(std::ostream& out, const RunContext& context, bool help);
+void print_closing_line(std::ostream& out, const RunContext& context);
+void print_warranty(std::ostream& out);
+
+}  // namespace vrz

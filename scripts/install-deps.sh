@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every package the build and the tests need, with apt-get.
+# Quiet and quick when everything is already there; safe to run again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build bison
+  libboost-dev libboost-program-options-dev
+  libgtest-dev googletest
+  clang libclang-rt-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
