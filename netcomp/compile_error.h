@@ -1,0 +1,23 @@
+// How a step of the compiler is aborted: a check raises an error that carries
+// its message text, and the stage running the step catches it and turns it
+// into the stage's result code. The text is kept for inspection only; the
+// compiler's driver prints its own line per outcome, never this text.
+#pragma once
+
+namespace vrz::netcomp {
+
+// Deliberately not derived from std::exception: only the compiler's own
+// catching points handle it.
+class CompileError {
+ public:
+  explicit CompileError(const char* message) : message_(message) {}
+  const char* message() const { return message_; }
+
+ private:
+  const char* message_;
+};
+
+// Aborts the step under way; message must be a text with static lifetime.
+[[noreturn]] void raise_compile_error(const char* message);
+
+}  // namespace vrz::netcomp

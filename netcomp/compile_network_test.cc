@@ -1,0 +1,148 @@
+#include "netcomp/compile_network.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testutil/capture.h"
+
+namespace vrz::netcomp {
+namespace {
+
+const std::string kGrammar = "start( _Entry ).\n_Entry   ---> (COMPUTER ) | _KO .\n"
+                             "_KO   ---> (\n     LICHT [  AN |  AUS  ] ).";
+
+// The front end's twelve elements, cut or padded to count.
+std::vector<std::string> arguments(std::size_t count, const std::string& language_dir) {
+  std::vector<std::string> args{"zadezuz", "quenda.grm", "/no/such/output", language_dir, "",
+                                "1",       "0",          "1",               "1",          "0",
+                                "0",       "2"};
+  args.resize(count, "7");
+  return args;
+}
+
+struct LoadCall {
+  int calls = 0;
+  std::string language_dir, language_subdir, lexicon_subdir, model_subdir;
+  int byte_order = -1;
+  int mode_flags = -1;
+};
+LoadCall last_load;
+
+int successful_load(LanguageData&, const std::string& language_dir,
+                    const std::string& language_subdir, const std::string& lexicon_subdir,
+                    const std::string& model_subdir, int byte_order, int mode_flags) {
+  last_load = LoadCall{last_load.calls + 1, language_dir,  language_subdir, lexicon_subdir,
+                       model_subdir,        byte_order,    mode_flags};
+  return 0;
+}
+
+const char* const kLoaded = " Language files sucessfully loaded \n";
+const char* const kDoesNotFit = " ! Grammar doesnot fit to pre-learned vocabulary\n";
+const char* const kOutputError = " ! Grammar output error\n";
+
+TEST(CompileNetwork, ArgumentCountsAndMissingLanguageFiles) {
+  const struct {
+    std::size_t count;
+    std::string output;
+  } cases[] = {
+      {0, "Invalid argument set\n"},
+      {4, "Invalid argument set\n"},
+      {5, "Files missing\n"},
+      {6, "Invalid argument set\nFiles missing\n"},
+      {8, "Invalid argument set\nFiles missing\n"},
+      {11, "Files missing\n"},
+      {12, "Files missing\n"},
+      {13, "Invalid argument set\nFiles missing\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(compile_network(arguments(c.count, "/no/such/language/"), kGrammar, out), 1)
+        << c.count;
+    EXPECT_EQ(out.str(), c.output) << c.count;
+  }
+}
+
+TEST(CompileNetwork, PrintsOnStandardOutputByDefault) {
+  testutil::CapturedOutput captured;
+  EXPECT_EQ(compile_network(arguments(12, "/no/such/language/"), kGrammar), 1);
+  EXPECT_EQ(captured.out(), "Files missing\n");
+}
+
+TEST(CompileNetwork, StagesRunInOrderWithTheirElements) {
+  const struct {
+    std::string name;
+    std::vector<std::string> args;
+    std::string grammar;
+    std::string output;
+    int byte_order;
+    int mode_flags;
+  } cases[] = {
+      {"front end's vector", arguments(12, "/lang/"), kGrammar,
+       std::string(kLoaded) + kOutputError, 1, 2},
+      {"five elements", arguments(5, "/lang/"), kGrammar, std::string(kLoaded) + kOutputError,
+       0, 1},
+      {"eleven elements", arguments(11, "/lang/"), kGrammar,
+       std::string(kLoaded) + kOutputError, 1, 1},
+      {"thirteen elements", arguments(13, "/lang/"), kGrammar,
+       std::string("Invalid argument set\n") + kLoaded + kOutputError, 1, 2},
+      {"grammar that does not parse", arguments(12, "/lang/"), "start(x). x ---> ( ) .",
+       std::string(kLoaded) + kDoesNotFit, 1, 2},
+  };
+  for (const auto& c : cases) {
+    last_load = LoadCall{};
+    std::ostringstream out;
+    EXPECT_EQ(compile_network(c.args, c.grammar, out, &successful_load), 1) << c.name;
+    EXPECT_EQ(out.str(), c.output) << c.name;
+    EXPECT_EQ(last_load.calls, 1) << c.name;
+    EXPECT_EQ(last_load.language_dir, "/lang/") << c.name;
+    EXPECT_EQ(last_load.language_subdir + last_load.lexicon_subdir + last_load.model_subdir, "")
+        << c.name;
+    EXPECT_EQ(last_load.byte_order, c.byte_order) << c.name;
+    EXPECT_EQ(last_load.mode_flags, c.mode_flags) << c.name;
+  }
+}
+
+// Elements 5 and 6 reach the compile stage from eight elements on; mode flag
+// bit 1 forbids a variant maximum of 0 and a non-zero selection switch.
+TEST(CompileNetwork, CompileSettingsComeFromTheVector) {
+  const struct {
+    std::size_t count;
+    std::string variant_max;
+    std::string selection;
+    std::string mode_flags;
+    const char* outcome;
+  } cases[] = {
+      {12, "0", "0", "2", kDoesNotFit},   {12, "1", " +1", "2", kDoesNotFit},
+      {12, "0", "1", "1", kOutputError},  {12, " 1x", "0", "3", kOutputError},
+      {8, "0", "0", "", kOutputError},    {7, "0", "1", "", kOutputError},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = arguments(12, "/lang/");
+    args[5] = c.variant_max;
+    args[6] = c.selection;
+    args[11] = c.mode_flags;
+    args.resize(c.count);
+    std::ostringstream out;
+    EXPECT_EQ(compile_network(args, kGrammar, out, &successful_load), 1) << c.count;
+    EXPECT_EQ(out.str(), std::string(c.count == 12 ? "" : "Invalid argument set\n") + kLoaded +
+                             c.outcome)
+        << c.count << " " << c.variant_max << " " << c.selection << " " << c.mode_flags;
+  }
+}
+
+TEST(CompileNetwork, NumbersReadLikeAtoi) {
+  const struct {
+    std::string text;
+    int value;
+  } cases[] = {
+      {"12", 12}, {" \t12", 12}, {"-3", -3}, {"+4", 4}, {"7x", 7},
+      {"x7", 0},  {"", 0},       {"- 1", 0}, {"0x10", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(argument_number(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace vrz::netcomp

@@ -1,0 +1,85 @@
+#include "netcomp/grammar_actions.h"
+
+#include <new>
+
+#include "netcomp/compile_error.h"
+#include "netcomp/finish_grammar.h"
+#include "netcomp/grow_table.h"
+#include "netcomp/net_compiler.h"
+
+namespace vrz::netcomp {
+namespace {
+
+template <typename Action>
+void run_action(NetCompiler& engine, Action action) {
+  try {
+    action();
+  } catch (const CompileError& error) {
+    engine.run.failed = true;
+    engine.run.failure_message = error.message();
+  } catch (const std::bad_alloc&) {
+    engine.run.failed = true;
+    engine.run.failure_message = "Memory Allocation Error";
+  }
+}
+
+}  // namespace
+
+NodeSpan word_item(NetCompiler& engine, const std::string* name) {
+  NodeSpan span{kNoNode, kNoNode};
+  run_action(engine, [&] {
+    const std::int32_t index = add_node(engine.grammar, name, kNoNode, kNoNode);
+    span = NodeSpan{index, index};
+  });
+  return span;
+}
+
+NodeSpan optional_group(NetCompiler& engine, NodeSpan alternatives) {
+  NodeSpan span{kNoNode, kNoNode};
+  run_action(engine, [&] {
+    const std::int32_t head =
+        add_node(engine.grammar, &empty_name(), kNoNode, alternatives.first);
+    span = NodeSpan{head, alternatives.last_alt};
+  });
+  return span;
+}
+
+void append_item(NetCompiler& engine, NodeSpan sequence, NodeSpan item) {
+  run_action(engine, [&] {
+    engine.grammar.clear_marks();
+    continue_paths_at(engine.grammar, sequence.first, item.first);
+  });
+}
+
+NodeSpan append_alternative(NetCompiler& engine, NodeSpan alternatives, NodeSpan sequence) {
+  GrammarState& graph = engine.grammar;
+  // The chain of alternatives ends at last_alt; following alt from there
+  // finds the same end as following it from the first node.
+  std::int32_t last = alternatives.last_alt;
+  while (graph.node(last).alt != kNoNode) last = graph.node(last).alt;
+  graph.node(last).alt = sequence.first;
+  return NodeSpan{alternatives.first, sequence.last_alt};
+}
+
+void add_rule(NetCompiler& engine, const std::string* name, NodeSpan alternatives) {
+  run_action(engine, [&] {
+    GrammarState& grammar = engine.grammar;
+    const GrammarRule rule{name, alternatives.first};
+    const auto position = static_cast<std::size_t>(grammar.rule_count);
+    if (position < grammar.rules.size()) {
+      grammar.rules[position] = rule;
+    } else {
+      append_entry(grammar.rules, kRuleTableStep, rule);
+    }
+    ++grammar.rule_count;
+  });
+}
+
+void finish_parse(NetCompiler& engine, const std::string* start_symbol) {
+  run_action(engine, [&] {
+    engine.grammar.start_symbol = *start_symbol;
+    finish_grammar(engine);
+  });
+}
+
+}  // namespace vrz::netcomp

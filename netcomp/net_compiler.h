@@ -1,0 +1,77 @@
+// The compiler's engine: one per compiler run, created empty, owning every
+// table the run loads or builds until release. Its fields fall into groups,
+// each filled by one step of the compiler; the steps live in their own
+// modules and work on the groups they need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "netcomp/grammar_graph.h"
+#include "netcomp/language_files.h"
+#include "netcomp/word_network.h"
+
+namespace vrz::netcomp {
+
+// Mode-flag bit that forbids a variant maximum of 0 and a non-zero selection switch.
+inline constexpr int kModeStrictPronunciation = 2;
+
+// compile_grammar results.
+inline constexpr int kCompileOk = 0;
+inline constexpr int kCompileFailed = 1;
+inline constexpr int kCompileNoMemory = 3;
+inline constexpr int kCompileForbiddenSettings = 9;
+
+struct RunState {
+  bool failed = false;          // a check inside a stage raised an error
+  std::string failure_message;  // the text that error carried; never printed
+  int mode_flags = 0;
+  int byte_order = 0;           // non-zero: 16-bit values are written low byte first
+  int boundary_phone = 0;
+  bool context_free = false;
+};
+
+// Settings and tables of the network expansion. The word models, triphone
+// table, state table and final state list join this group with the expansion.
+struct ExpansionState {
+  int silence = 0;     // non-zero: the word "_SIL" and silence at the sentence ends
+  int selection = 0;   // non-zero: each word's base pronunciation
+  int variant_max = 0;
+  std::int32_t grammar_word_count = 0;  // word-table size when the parse finished
+  std::int32_t variant_counter = 0;
+};
+
+class NetCompiler {
+ public:
+  NetCompiler() = default;
+  NetCompiler(const NetCompiler&) = delete;
+  NetCompiler& operator=(const NetCompiler&) = delete;
+  ~NetCompiler() { release(); }
+
+  // Parses the grammar text, checks its rules and builds the word network,
+  // then expands it. 0 on success; 1 when the parse, a check or the expansion
+  // failed; 3 when memory ran out while copying the text or preparing the
+  // parse; 9 when the mode flags forbid the variant maximum or selection switch.
+  int compile_grammar(const std::string& text, int variant_max, int selection, int silence);
+
+  // Writes the network and model files into output_dir. 0 on success.
+  int write_network_files(const std::string& output_dir, int mean_switch, int variance_switch,
+                          int flag);
+
+  // Frees everything the grammar stage built; safe to run more than once.
+  void free_grammar_data();
+
+  // Frees everything the engine holds; safe to run more than once.
+  void release();
+
+  RunState run;
+  LanguageData language;  // model header, model tables and lexicon
+  GrammarState grammar;
+  WordNetwork network;
+  ExpansionState expansion;
+
+ private:
+  int expand_network(int variant_max, int selection);
+};
+
+}  // namespace vrz::netcomp

@@ -1,0 +1,15 @@
+// Turns the start rule's graph into the word network: sentence nodes for the
+// places where paths meet, the word table, and one arc per word between
+// sentence nodes, each sentence node's arcs chained into a list.
+#pragma once
+
+#include "netcomp/grammar_graph.h"
+#include "netcomp/word_network.h"
+
+namespace vrz::netcomp {
+
+// Builds the network from rule 0's graph into network (emptied first). With
+// silence set, "_SIL" is the word table's first entry.
+void build_word_network(GrammarState& grammar, WordNetwork& network, bool silence);
+
+}  // namespace vrz::netcomp
