@@ -175,6 +175,27 @@ TEST(FinishGrammar, RuleChecksFailWithTheirMessages) {
   }
 }
 
+// A rule name of letters only for rule i: ra, rb, ...
+std::string rule_name(int i) { return std::string("r") + static_cast<char>('a' + i); }
+
+// Short texts whose networks grow exponentially: every optional group of
+// optional groups triples the arcs of the places before it, every rule used
+// twice doubles the nodes. They fail on the table limit.
+TEST(FinishGrammar, MultiplyingGrammarsFailInsteadOfExhaustingMemory) {
+  std::string groups;
+  for (int i = 0; i < 16; ++i) groups += "[ [ a ] | [ b ] ] ";
+  std::string doubled_rules = "start(ra).";
+  for (int i = 0; i < 24; ++i) {
+    doubled_rules += " " + rule_name(i) + " ---> " + rule_name(i + 1) + " " + rule_name(i + 1) + " .";
+  }
+  doubled_rules += " " + rule_name(24) + " ---> a .";
+  for (const std::string& text : {"start(x). x ---> " + groups + "c .", doubled_rules}) {
+    NetCompiler engine;
+    EXPECT_EQ(engine.compile_grammar(text, 1, 0, 1), 1);
+    EXPECT_EQ(engine.run.failure_message, "Memory Allocation Error");
+  }
+}
+
 TEST(FinishGrammar, ReferencesAreOrderedByReferencingRule) {
   NetCompiler engine;
   // The start rule's references are inlined; the others stay listed.

@@ -1,12 +1,10 @@
-// The compiler's growable tables. Every table is addressed by signed 32-bit
-// indices and numbers, so a table never holds more entries than those can
-// count; running out of memory aborts the step with "Memory Allocation Error".
+// The compiler's growable tables. Running out of memory, or reaching the
+// size limit below, aborts the step with "Memory Allocation Error".
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -15,9 +13,13 @@
 
 namespace vrz::netcomp {
 
-// Entries a table may hold: numbers run up to position + 2 within int32.
-inline constexpr std::size_t kMaxTableEntries =
-    static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 2;
+// Entries a table may hold. Grammar rules can come from the language pack's
+// extension word files, and nested optional groups or rules used several
+// times over can multiply a short text into exponentially many nodes and
+// arcs; the limit makes such a grammar fail instead of exhausting memory.
+// It lies far above anything the package format can carry (a network of
+// more than 65535 states cannot be written).
+inline constexpr std::size_t kMaxTableEntries = std::size_t{1} << 22;
 
 // Enlarges the table's capacity by at least increment entries, keeping its
 // contents. Large tables grow by their own size instead, so that filling a

@@ -1,5 +1,6 @@
 #include "netcomp/network_builder.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "netcomp/compile_error.h"
@@ -31,7 +32,7 @@ class NetworkBuilder {
   }
   void add_sentence_node(std::int32_t key, std::int32_t final);
   std::int32_t existing_sentence_of(std::int32_t key);
-  std::int32_t word_number(std::int32_t node) const;
+  std::int32_t word_number(std::int32_t node);
   void add_arc(std::int32_t from, std::int32_t to, std::int32_t word);
   void add_closure(std::int32_t start, std::int32_t from);
   template <typename Visit>
@@ -41,6 +42,9 @@ class NetworkBuilder {
   WordNetwork& network_;
   const std::int32_t start_;
   std::vector<std::int32_t> sentence_of_key_;
+  // Word numbers by token text: copies of a node share its name's text, so
+  // most lookups end here instead of comparing names.
+  std::unordered_map<const std::string*, std::int32_t> number_of_name_;
 };
 
 // Visits every node of the start graph once, depth first: the members of a
@@ -107,17 +111,24 @@ void NetworkBuilder::fill_word_table(bool silence) {
     if (current == kNoNode || grammar_.marked(current)) continue;
     grammar_.mark(current);
     const GrammarNode& node = grammar_.node(current);
-    if (!node.name->empty()) network_.add_word(*node.name);
+    if (!node.name->empty() && !number_of_name_.contains(node.name)) {
+      network_.add_word(*node.name);
+      number_of_name_.emplace(node.name, network_.find_word(*node.name) + 2);
+    }
     pending.push_back(node.alt);
     pending.push_back(node.next);
   }
 }
 
-std::int32_t NetworkBuilder::word_number(std::int32_t node) const {
-  const std::string& name = *grammar_.node(node).name;
-  if (name.empty()) return kEmptyWordNumber;
-  const std::int32_t position = network_.find_word(name);
+std::int32_t NetworkBuilder::word_number(std::int32_t node) {
+  const std::string* name = grammar_.node(node).name;
+  if (name->empty()) return kEmptyWordNumber;
+  if (auto known = number_of_name_.find(name); known != number_of_name_.end()) {
+    return known->second;
+  }
+  const std::int32_t position = network_.find_word(*name);
   if (position < 0) raise_compile_error("Error: word not found\n");
+  number_of_name_.emplace(name, position + 2);
   return position + 2;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build bison
   libboost-dev libboost-program-options-dev
-  libgtest-dev googletest
+  libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-dev
 )
 
