@@ -96,7 +96,7 @@ TEST(GrammarWriter, VariantUsedAsOneWordCommandIsDroppedInSecondPass) {
 }
 
 TEST(GrammarWriter, MagicOrStabilizerWordAsCommandIsErrorEighteen) {
-  for (const std::string& command : {"COMPUTER", "PARLOVERSUM"}) {
+  for (const char* command : {"COMPUTER", "PARLOVERSUM"}) {
     GrammarWorld w;
     w.config = config_with_commands({"LICHT AN", command});
     std::string printed;
