@@ -2,12 +2,17 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "config/line_reader.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
 #include "driver/run_context.h"
+#include "vocab/extension_registry.h"
+#include "vocab/magic_word_table.h"
+#include "vocab/pack_file_names.h"
+#include "vocab/vocabulary.h"
 
 namespace vrz {
 namespace {
@@ -18,6 +23,9 @@ struct RunLists {
   LineList compound_list;
   LineList config_lines;
   SettingsTable settings;
+  MagicWordTable magic_words;
+  Vocabulary vocabulary;  // the word list after strip_underscores
+  std::optional<ExtensionRegistry> extensions;  // its table is loaded on first need
 };
 
 void read_language_inputs(RunContext& context, RunLists& lists) {
@@ -26,10 +34,13 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
   }
   read_logical_lines(context.word_list_path, false, lists.word_list);
   for (std::string& word : lists.word_list) to_upper_ascii(word);
+  read_magic_word_table(context.source_dir + kMagicWordTableFile, lists.magic_words);
   // The pack's compound list is read for its format check only; the word
   // list's own compounds replace it right after.
-  read_logical_lines(context.source_dir + "LRS-22.bin", true, lists.compound_list);
+  read_logical_lines(context.source_dir + kCompoundListFile, true, lists.compound_list);
   strip_underscores(lists.compound_list, lists.word_list);
+  lists.vocabulary = Vocabulary(lists.word_list);
+  lists.extensions.emplace(context.source_dir);
 }
 
 int run_stages(RunContext& context) {
