@@ -48,7 +48,7 @@ TEST(CommandModel, LastSectionLosesItsLastLineWhenItHasSeveral) {
 
 TEST(CommandModel, UnknownWordIsKeptInTextWithoutNumber) {
   GrammarWorld w;
-  w.pack.write("LRS-43.bin", "NUMBER LRS-44.bin\n");
+  w.write_extensions({{"NUMBER", "LRS-44.bin", {"EINS"}, {}}});
   w.config = {"__COMMAND1:", "A B QUUX C D E"};
   std::int32_t next = 0;
   Built built = build(w, 1, next);

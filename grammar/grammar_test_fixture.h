@@ -8,8 +8,9 @@
 #include "config/settings_table.h"
 #include "driver/diagnostics.h"
 #include "grammar/grammar_passes.h"
-#include "testutil/capture.h"
+#include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
+#include "tools/packbuild/pack_builder.h"
 
 namespace vrz::testing {
 
@@ -41,15 +42,15 @@ struct GrammarWorld {
   }
   // Runs generation expecting it to end the run; returns the exit status.
   int generate_failing(std::string* printed = nullptr) {
-    testutil::CapturedOutput captured;
-    int status = 0;
-    try {
-      generate();
-    } catch (const RunEnded& ended) {
-      status = ended.exit_status();
-    }
-    if (printed) *printed = captured.out();
-    return status;
+    testutil::EndedRun ended = testutil::run_until_ended([&] { generate(); });
+    if (printed) *printed = ended.out;
+    return ended.status;
+  }
+  // Writes the pack's extension table and word files.
+  void write_extensions(std::vector<packbuild::ExtensionSource> extensions) {
+    packbuild::PackSource source;
+    source.extensions = std::move(extensions);
+    packbuild::write_pack(source, pack.path());
   }
 };
 
@@ -64,9 +65,6 @@ inline LineList config_with_commands(const std::vector<std::string>& commands,
   return lines;
 }
 
-inline std::string error_block(int code, const std::string& message) {
-  return "\n  ! Error: " + message + "\n EC:" + std::to_string(code) +
-         "\n\n VoderuRodazeze has is ended with errors.\n";
-}
+using testutil::error_block;
 
 }  // namespace vrz::testing

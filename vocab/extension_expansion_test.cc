@@ -3,13 +3,13 @@
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
 #include "vocab/extension_registry.h"
-#include "vocab/vocab_test_support.h"
+#include "testutil/ended_run.h"
 
 namespace vrz {
 namespace {
 
 using packbuild::ExtensionSource;
-using testsupport::run_until_ended;
+using testutil::run_until_ended;
 using testutil::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -84,10 +84,10 @@ TEST(ExtensionExpansion, Errors) {
   };
   const Case cases[] = {
       {{"EINS", "|", "ELF"}, 0, 17,
-       testsupport::error_block(17, "Numbers are not fully in vocabulary")},
-      {{"EINS", "||", "ZWEI"}, 0, 113, testsupport::internal_error_block(113)},
+       testutil::error_block(17, "Numbers are not fully in vocabulary")},
+      {{"EINS", "||", "ZWEI"}, 0, 113, testutil::internal_error_block(113)},
       {{"EINS", "|", "ZWEI"}, 255, 14,
-       testsupport::error_block(14, "Too many different words (Max 256)")},
+       testutil::error_block(14, "Too many different words (Max 256)")},
   };
   for (const Case& c : cases) {
     ExtensionPack pack({{"NUMERO", "LRS-44.bin", c.words, {}}});

@@ -4,12 +4,12 @@
 
 #include "testutil/temp_dir.h"
 #include "vocab/extension_registry.h"
-#include "vocab/vocab_test_support.h"
+#include "testutil/ended_run.h"
 
 namespace vrz {
 namespace {
 
-using testsupport::run_until_ended;
+using testutil::run_until_ended;
 using testutil::TempDir;
 using Files = std::map<std::string, std::string>;
 
@@ -47,7 +47,7 @@ TEST(ExtensionTable, Lines) {
 
 TEST(ExtensionTable, MissingOrEmptyTableIsTooOldPack) {
   const std::string too_old =
-      testsupport::error_block(21, "This Version of quendacompiler needs Lexibank > V2.026");
+      testutil::error_block(21, "This Version of quendacompiler needs Lexibank > V2.026");
   for (const std::string table : {"", "\nA X.bin\n"}) {
     TablePack pack(table);
     ExtensionRegistry registry(pack.source_dir());
@@ -68,7 +68,7 @@ TEST(ExtensionTable, BlankOnlyLineIsInternalError124) {
   ExtensionRegistry registry(pack.source_dir());
   auto run = run_until_ended([&] { registry.load_extension_table(); });
   EXPECT_EQ(run.status, 124);
-  EXPECT_EQ(run.out, testsupport::internal_error_block(124));
+  EXPECT_EQ(run.out, testutil::internal_error_block(124));
 }
 
 TEST(ExtensionTable, LoadedOnFirstNeedAndOnlyOnce) {

@@ -4,13 +4,13 @@
 
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_encoding.h"
-#include "vocab/vocab_test_support.h"
+#include "testutil/ended_run.h"
 
 namespace vrz {
 namespace {
 
 using packbuild::encode_extension_word_lines;
-using testsupport::run_until_ended;
+using testutil::run_until_ended;
 using testutil::TempDir;
 using Values = std::map<std::string, std::int32_t>;
 using Words = std::vector<std::string>;
@@ -70,7 +70,7 @@ TEST(ExtensionWordFile, MalformedLinesAreFormatErrors) {
     auto run = run_until_ended(
         [&] { read_extension_word_file(content.words, content.values, path, "@END"); });
     EXPECT_EQ(run.status, 16) << lines.back();
-    EXPECT_EQ(run.out, testsupport::format_error_block(path)) << lines.back();
+    EXPECT_EQ(run.out, testutil::format_error_block(path)) << lines.back();
   }
   for (const std::string bytes : {"60 x\n", "60\r\n", "6 0 1.5\n"}) {  // token text
     const std::string path = dir.write("LRS-44.bin", bytes);
@@ -89,7 +89,7 @@ TEST(ExtensionWordFile, DuplicateValueWordIsInternalError114) {
   auto run = run_until_ended(
       [&] { read_extension_word_file(content.words, content.values, path, "@END"); });
   EXPECT_EQ(run.status, 114);
-  EXPECT_EQ(run.out, testsupport::internal_error_block(114));
+  EXPECT_EQ(run.out, testutil::internal_error_block(114));
 }
 
 TEST(ExtensionWordFile, MissingFileEndsWithStatusTwo) {

@@ -4,13 +4,13 @@
 
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_encoding.h"
-#include "vocab/vocab_test_support.h"
+#include "testutil/ended_run.h"
 
 namespace vrz {
 namespace {
 
 using packbuild::encode_magic_word_lines;
-using testsupport::run_until_ended;
+using testutil::run_until_ended;
 using testutil::TempDir;
 
 MagicWordTable read_table_bytes(const std::string& bytes) {
@@ -61,7 +61,7 @@ TEST(MagicWordTable, TokenThatIsNoNumberIsFormatError) {
     MagicWordTable table;
     auto run = run_until_ended([&] { read_magic_word_table(path, table); });
     EXPECT_EQ(run.status, 16) << bytes;
-    EXPECT_EQ(run.out, testsupport::format_error_block(path)) << bytes;
+    EXPECT_EQ(run.out, testutil::format_error_block(path)) << bytes;
   }
 }
 

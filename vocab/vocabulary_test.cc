@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vocab/vocab_test_support.h"
+#include "testutil/ended_run.h"
 
 namespace vrz {
 namespace {

@@ -1,5 +1,5 @@
-// Helpers for the vocabulary tests: running a call that must end the run and
-// the exact blocks the diagnostics print.
+// Test helpers for calls that end the run: the status and what was printed,
+// and the exact blocks the diagnostics print.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include "driver/diagnostics.h"
 #include "testutil/capture.h"
 
-namespace vrz::testsupport {
+namespace vrz::testutil {
 
 struct EndedRun {
   int status = -1;  // -1: the run was not ended
@@ -19,7 +19,7 @@ struct EndedRun {
 
 template <class F>
 EndedRun run_until_ended(F&& call) {
-  testutil::CapturedOutput captured;
+  CapturedOutput captured;
   EndedRun result;
   try {
     call();
@@ -45,4 +45,4 @@ inline std::string format_error_block(const std::string& path) {
   return error_block(16, "File : \"" + path + " \" not in proper format");
 }
 
-}  // namespace vrz::testsupport
+}  // namespace vrz::testutil
