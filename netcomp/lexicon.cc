@@ -98,10 +98,10 @@ int Lexicon::load(int mode_flags) {
   std::string base = language_dir_ + "/" + subdir1_;
   // There is no letter-to-sound pronouncer to load.
   if (external_) return 1;
-  if (!read_alphabet(base + "/LRS-14.bin")) return 1;
+  if (!read_alphabet(base + "/" + kAlphabetFile)) return 1;
   base += "/" + subdir2_ + "/";
-  if (!read_phone_table(base + "LRS-13.bin")) return 1;
-  auto dictionary = read_pronunciation_dictionary(base + "LRS-12.bin");
+  if (!read_phone_table(base + kPhoneTableFile)) return 1;
+  auto dictionary = read_pronunciation_dictionary(base + kDictionaryFile);
   if (!dictionary) return 1;
   dictionary_ = std::move(*dictionary);
   return 0;

@@ -15,6 +15,11 @@
 
 namespace vrz::netcomp {
 
+// The lexicon's files in the language directory.
+inline constexpr const char* kAlphabetFile = "LRS-14.bin";
+inline constexpr const char* kPhoneTableFile = "LRS-13.bin";
+inline constexpr const char* kDictionaryFile = "LRS-12.bin";
+
 class Lexicon {
  public:
   static constexpr std::size_t kMaxPhoneNameLength = 20;

@@ -12,3 +12,8 @@ vrz_add_test(NAME packbuild_language_test
     ${CMAKE_CURRENT_LIST_DIR}/dictionary_encoding_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/model_builder_test.cc
   LIBS vrz_packbuild_language)
+
+# The parts wired into the builder (vrz_packbuild, defined beside this file).
+vrz_add_test(NAME packbuild_parts_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dictionary_model_parts_test.cc
+  LIBS vrz_packbuild)
