@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build bison
   libboost-dev libboost-program-options-dev
   libgtest-dev googletest
+  libbenchmark-dev
   clang libclang-rt-dev
 )
 
