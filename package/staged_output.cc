@@ -42,17 +42,28 @@ class DirectoryLock {
   int fd_;
 };
 
+// The names in dir, in a fixed order whatever the directory's own; none when
+// it cannot be read.
+std::set<std::string> entry_names(const std::string& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    names.insert(it->path().filename().string());
+  }
+  return names;
+}
+
 // A staging directory whose lock nobody holds belongs to a run that was
 // killed before it could clean up.
 void remove_stale_staging(const std::string& output_dir) {
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(output_dir, ec)) {
-    if (entry.path().filename().string().rfind(kStagingPrefix, 0) != 0) continue;
-    int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string& name : entry_names(output_dir)) {
+    if (name.rfind(kStagingPrefix, 0) != 0) continue;
+    const std::string path = output_dir + "/" + name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       std::error_code ignored;
-      fs::remove_all(entry.path(), ignored);
+      fs::remove_all(path, ignored);
     }
     ::close(fd);
   }
@@ -82,17 +93,13 @@ StagedOutput::~StagedOutput() {
 }
 
 void StagedOutput::publish() {
-  std::set<std::string> names;  // a fixed order, whatever the directory's own
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(location_.write_dir, ec)) {
-    names.insert(entry.path().filename().string());
-  }
-  for (const std::string& name : names) {
+  for (const std::string& name : entry_names(location_.write_dir)) {
     if (std::rename(location_.write_path(name).c_str(), location_.shown_path(name).c_str()) != 0) {
       report_unwritable(location_.shown_path(name));
     }
   }
-  fs::remove_all(location_.write_dir, ec);
+  std::error_code ignored;
+  fs::remove_all(location_.write_dir, ignored);
 }
 
 }  // namespace vrz
