@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/diagnostics.h"
-#include "testutil/capture.h"
+#include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz {
 namespace {
 
-using testutil::CapturedOutput;
 using testutil::TempDir;
 
 TEST(BootFileTable, LinesGiveTheirPositions) {
@@ -43,15 +41,10 @@ TEST(BootFileTable, EmptyFileKeepsTheTableAsItIs) {
 
 TEST(BootFileTable, MissingWordFileIsInternalError118) {
   TempDir dir;
-  CapturedOutput captured;
   BootFileTable table;
-  try {
-    read_boot_file_table(dir.path().string(), table);
-    FAIL() << "no error";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.exit_status(), 118);
-  }
-  EXPECT_NE(captured.out().find(" EC:118\n"), std::string::npos);
+  auto ended = testutil::run_until_ended([&] { read_boot_file_table(dir.path().string(), table); });
+  EXPECT_EQ(ended.status, 118);
+  EXPECT_EQ(ended.out, testutil::internal_error_block(118));
 }
 
 }  // namespace

@@ -4,14 +4,12 @@
 
 #include <functional>
 
-#include "driver/diagnostics.h"
-#include "testutil/capture.h"
+#include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz {
 namespace {
 
-using testutil::CapturedOutput;
 using testutil::read_file;
 using testutil::TempDir;
 using Words = std::vector<std::int32_t>;
@@ -183,31 +181,22 @@ TEST(CommandFile, InternalErrors) {
   for (const auto& c : cases) {
     CommandFileInputs in;
     c.change(in);
-    CapturedOutput captured;
-    try {
-      in.write();
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.exit_status(), c.code) << c.what;
-      EXPECT_NE(captured.out().find(" Internal Error\n"), std::string::npos) << c.what;
-    }
+    auto ended = testutil::run_until_ended([&] { in.write(); });
+    EXPECT_EQ(ended.status, c.code) << c.what;
+    EXPECT_EQ(ended.out, testutil::internal_error_block(c.code)) << c.what;
   }
 }
 
 TEST(CommandFile, UnwritableFileIsError10NamingTheOutputDirectory) {
   CommandFileInputs in;
   std::filesystem::create_directory(in.dir.file("boot5521.bin"));
-  CapturedOutput captured;
-  try {
+  auto ended = testutil::run_until_ended([&] {
     write_command_file({in.dir.path().string(), "SD"}, "boot5521.bin", in.magic_words,
                        in.magic_table, in.index, in.boot_table, in.slots, in.config_lines,
                        in.magic_line_list, in.registry, in.settings, in.run);
-    ADD_FAILURE() << "no error";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.exit_status(), 10);
-  }
-  EXPECT_EQ(captured.out(), "\n  ! Error: File : \"SD/boot5521.bin \" can not be written\n EC:10\n"
-                            "\n VoderuRodazeze has is ended with errors.\n");
+  });
+  EXPECT_EQ(ended.status, 10);
+  EXPECT_EQ(ended.out, testutil::error_block(10, "File : \"SD/boot5521.bin \" can not be written"));
 }
 
 TEST(ToBootNumber, FirstWordInKeyOrderAndExtensionIdsUnchanged) {

@@ -12,4 +12,7 @@ namespace vrz {
 // user knows it, followed by "/".
 void make_output_directory(const std::string& path, const std::string& shown_path);
 
+// Error 10 for a directory of the package that cannot be made.
+[[noreturn]] void report_directory_not_made(const std::string& shown_path);
+
 }  // namespace vrz

@@ -6,30 +6,17 @@
 #include <filesystem>
 #include <regex>
 
-#include "driver/diagnostics.h"
 #include "package/copy_file.h"
-#include "testutil/capture.h"
+#include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz {
 namespace {
 
-using testutil::CapturedOutput;
+using testutil::error_block;
 using testutil::read_file;
+using testutil::run_until_ended;
 using testutil::TempDir;
-
-// Runs f, which must end the run; returns the exit status and what was printed.
-template <typename F>
-std::pair<int, std::string> run_ended(F f) {
-  CapturedOutput captured;
-  try {
-    f();
-  } catch (const RunEnded& ended) {
-    return {ended.exit_status(), captured.out()};
-  }
-  ADD_FAILURE() << "the run did not end";
-  return {0, captured.out()};
-}
 
 const std::string kRule(53, '-');
 
@@ -49,7 +36,8 @@ struct Pack {
 
 SettingsTable report_lines() {
   SettingsTable settings;
-  settings.user_settings_lines = {"__ROOMSIZE:                   4", "__DISPLAY:                    STANDARD"};
+  settings.user_settings_lines = {"__ROOMSIZE:                   4",
+                                  "__DISPLAY:                    STANDARD"};
   settings.recognition_lines = {"MagicWord:  COMPUTER", "Command1:LICHT AN"};
   return settings;
 }
@@ -66,10 +54,9 @@ TEST(CopyFile, ExactBytesWhateverTheyAre) {
 
 TEST(CopyFile, MissingSourceIsError2WithItsLineFeed) {
   TempDir dir;
-  auto [status, out] = run_ended([&] { copy_file(dir.file("LRS-16.bin"), dir.file("t")); });
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(out, "\n  ! Error: File : \"" + dir.file("LRS-16.bin") + " \" not found\n\n EC:2\n" +
-                     "\n VoderuRodazeze has is ended with errors.\n");
+  auto ended = run_until_ended([&] { copy_file(dir.file("LRS-16.bin"), dir.file("t")); });
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_EQ(ended.out, error_block(2, "File : \"" + dir.file("LRS-16.bin") + " \" not found\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("t")));
 }
 
@@ -79,10 +66,9 @@ TEST(CopyFile, UnwritableTargetIsError10NamingTheShownPath) {
   std::filesystem::create_directory(dir.file("a_directory"));
   // One target cannot be created, the other takes no bytes (a full card).
   for (const std::string& target : {dir.file("a_directory"), std::string("/dev/full")}) {
-    auto [status, out] = run_ended([&] { copy_file(source, target, "SD/boot5524.bin"); });
-    EXPECT_EQ(status, 10) << target;
-    EXPECT_EQ(out.substr(0, out.find("\n EC:")),
-              "\n  ! Error: File : \"SD/boot5524.bin \" can not be written")
+    auto ended = run_until_ended([&] { copy_file(source, target, "SD/boot5524.bin"); });
+    EXPECT_EQ(ended.status, 10) << target;
+    EXPECT_EQ(ended.out, error_block(10, "File : \"SD/boot5524.bin \" can not be written"))
         << target;
   }
 }
@@ -137,7 +123,8 @@ TEST(OutputPackage, EmptyListsStillGiveBothSectionsAndARealDateLine) {
   TempDir out;
   write_output_package(pack.source_dir(), OutputLocation::direct(out.path().string()),
                        SettingsTable{}, {"VoderuRodazeze", "v2.004 (Linux Version)", 0});
-  const std::string report = read_file(out.file("boot5500.bin")).substr(pack.content("LRS-0.bin").size());
+  const std::string report =
+      read_file(out.file("boot5500.bin")).substr(pack.content("LRS-0.bin").size());
   EXPECT_TRUE(std::regex_search(
       report, std::regex("\n   compiled  : [A-Z][a-z]{2} [A-Z][a-z]{2} [ 123][0-9] "
                          "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n\n   fuzzy     : 0\n")));
@@ -150,13 +137,13 @@ TEST(OutputPackage, MissingBootFileStopsAfterTheCopiesBeforeIt) {
   Pack pack;
   std::filesystem::remove(pack.dir.file("LRS-16.bin"));
   TempDir out;
-  auto [status, printed] = run_ended([&] {
+  auto ended = run_until_ended([&] {
     write_output_package(pack.source_dir(), OutputLocation::direct(out.path().string()),
                          report_lines(), {"VoderuRodazeze", "v2.004 (Linux Version)", 0});
   });
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("File : \"" + pack.source_dir() + "LRS-16.bin \" not found\n"),
-            std::string::npos);
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_EQ(ended.out,
+            error_block(2, "File : \"" + pack.source_dir() + "LRS-16.bin \" not found\n"));
   EXPECT_EQ(read_file(out.file("boot5524.bin")), pack.content("LRS-15.bin"));
   EXPECT_NE(read_file(out.file("boot5500.bin")).find(" Speech Recognition "), std::string::npos);
   for (const char* later : {"boot5517.bin", "boot5518.bin", "boot5519.bin", "boot5520.bin",
@@ -169,13 +156,13 @@ TEST(OutputPackage, OutputDirectoryWhoseParentIsMissingIsError10) {
   Pack pack;
   TempDir out;
   const std::string dir = out.file("missing/SD");
-  auto [status, printed] = run_ended([&] {
+  auto ended = run_until_ended([&] {
     write_output_package(pack.source_dir(), {dir, "SD"}, report_lines(),
                          {"VoderuRodazeze", "v2.004 (Linux Version)", 0});
   });
-  EXPECT_EQ(status, 10);
-  EXPECT_EQ(printed.substr(0, printed.find("\n EC:")),
-            "\n  ! Error:  Couldnot make dirSD/or no access rights, needed for Quenda");
+  EXPECT_EQ(ended.status, 10);
+  EXPECT_EQ(ended.out,
+            error_block(10, " Couldnot make dirSD/or no access rights, needed for Quenda"));
 }
 
 }  // namespace

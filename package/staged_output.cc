@@ -10,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "driver/diagnostics.h"
 #include "package/output_directory.h"
 
 namespace vrz {
@@ -19,10 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStagingPrefix = ".vrz-staging-";
-
-void report_no_directory(const std::string& output_dir) {
-  report_error(10, " Couldnot make dir" + output_dir + "/" + "or no access rights, needed for Quenda");
-}
 
 // An exclusive lock on a directory for as long as the object lives; a file
 // system without locks simply gives none.
@@ -80,7 +75,7 @@ StagedOutput::StagedOutput(const std::string& output_dir) {
   std::string pattern = output_dir + "/" + kStagingPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (::mkdtemp(name.data()) == nullptr) report_no_directory(output_dir);
+  if (::mkdtemp(name.data()) == nullptr) report_directory_not_made(output_dir + "/");
   location_ = {name.data(), output_dir};
   lock_fd_ = ::open(name.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX | LOCK_NB);

@@ -7,17 +7,15 @@
 #include <filesystem>
 #include <map>
 
-#include "driver/diagnostics.h"
 #include "package/copy_file.h"
 #include "package/output_package.h"
-#include "testutil/capture.h"
+#include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz {
 namespace {
 
 namespace fs = std::filesystem;
-using testutil::CapturedOutput;
 using testutil::read_file;
 using testutil::TempDir;
 
@@ -72,16 +70,13 @@ TEST(StagedOutput, FailedRunLeavesTheEarlierPackageIntact) {
   TempDir pack;
   pack.write("LRS-15.bin", "new 15");
   pack.write("LRS-0.bin", "new 0");  // LRS-16.bin is missing
-  CapturedOutput captured;
-  try {
+  auto ended = testutil::run_until_ended([&] {
     StagedOutput staged(dir);
     write_output_package(pack.path().string() + "/", staged.location(), SettingsTable{},
                          {"VoderuRodazeze", "v2.004 (Linux Version)", 0});
     staged.publish();
-    ADD_FAILURE() << "no error";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.exit_status(), 2);
-  }
+  });
+  EXPECT_EQ(ended.status, 2);
   EXPECT_EQ(contents(dir), before);
 }
 
@@ -102,16 +97,10 @@ TEST(StagedOutput, StaleStagingOfAKilledRunIsClearedButALiveOneIsNot) {
 TEST(StagedOutput, DirectoryThatCannotBeMadeIsError10) {
   TempDir root;
   const std::string dir = root.file("missing/SD");
-  CapturedOutput captured;
-  try {
-    StagedOutput staged(dir);
-    ADD_FAILURE() << "no error";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.exit_status(), 10);
-  }
-  EXPECT_EQ(captured.out(), "\n  ! Error:  Couldnot make dir" + dir +
-                                "/or no access rights, needed for Quenda\n EC:10\n"
-                                "\n VoderuRodazeze has is ended with errors.\n");
+  auto ended = testutil::run_until_ended([&] { StagedOutput staged(dir); });
+  EXPECT_EQ(ended.status, 10);
+  EXPECT_EQ(ended.out, testutil::error_block(10, " Couldnot make dir" + dir +
+                                                     "/or no access rights, needed for Quenda"));
 }
 
 }  // namespace
