@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest
   libbenchmark-dev
   clang libclang-rt-dev
+  nlohmann-json3-dev graphviz
 )
 
 missing=()
