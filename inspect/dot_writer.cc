@@ -11,7 +11,7 @@
 namespace vrz::inspect {
 namespace {
 
-constexpr std::size_t kWordsPerLabel = 6;
+constexpr std::size_t kWordsPerLabel = 8;
 
 std::string escaped(const std::string& text) {
   std::string out;

@@ -58,23 +58,29 @@ std::optional<std::string> find_dead_state(const NetworkFile& network, const Wor
       if (!ends[before]) { ends[before] = true; queue.push_back(before); }
     }
   }
-  std::size_t dead = 0;
-  std::optional<std::string> first;
-  for (std::uint32_t s = 0; s < states; ++s) {
-    if (reached[s] && ends[s]) continue;
-    ++dead;
-    if (first) continue;
+  // The cause first: a state that leads nowhere, then one that leads only to
+  // such states, then one the start record never reaches.
+  const auto describe_state = [&](std::uint32_t s) {
     const NetworkState& state = network.states[s];
     std::string name = "state " + to_string(s) + " (triphone " + to_string(state.triphone);
     if (auto word = graph.heard(s)) name += ", ends " + graph.text(*word);
-    name += ")";
-    if (!reached[s]) {
-      first = name + " is never reached from the start record";
-    } else {
-      first = name + " never leads to a final state" +
-              (state.successors.empty() ? " (it has no successor)" : "");
+    return name + ")";
+  };
+  std::size_t dead = 0;
+  std::optional<std::string> first;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::uint32_t s = 0; s < states && !first; ++s) {
+      const bool leads_nowhere = network.states[s].successors.empty();
+      if (pass == 0 && reached[s] && !ends[s] && leads_nowhere) {
+        first = describe_state(s) + " never leads to a final state (it has no successor)";
+      } else if (pass == 1 && reached[s] && !ends[s]) {
+        first = describe_state(s) + " never leads to a final state";
+      } else if (pass == 2 && !reached[s]) {
+        first = describe_state(s) + " is never reached from the start record";
+      }
     }
   }
+  for (std::uint32_t s = 0; s < states; ++s) dead += reached[s] && ends[s] ? 0 : 1;
   if (first && dead > 1) *first += " (" + to_string(dead) + " dead states in all)";
   return first;
 }
