@@ -1,6 +1,7 @@
 #include "inspect/word_suggester.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace vrz::inspect {
@@ -39,51 +40,59 @@ std::size_t typo_distance(std::string_view a, std::string_view b) {
   return d[a.size() * width + b.size()];
 }
 
-WordSuggester::WordSuggester(const std::vector<std::string>& words) {
-  nodes_.reserve(words.size());
-  for (const std::string& word : words) insert(word);
+std::size_t bounded_edit_distance(std::string_view a, std::string_view b, std::size_t limit) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > limit) return limit + 1;
+  constexpr std::size_t kShort = 64;
+  if (b.size() >= kShort) return std::min(edit_distance(a, b), limit + 1);
+  // Cells outside the band |i - j| <= limit cannot lie on a path within the
+  // limit; they hold limit + 1.
+  const std::size_t over = limit + 1;
+  std::array<std::size_t, kShort + 1> rows[2];  // only the cells in use are set
+  std::size_t* previous = rows[0].data();
+  std::size_t* current = rows[1].data();
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = std::min(j, over);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    const std::size_t from = i > limit ? i - limit : 1;
+    const std::size_t to = std::min(b.size(), i + limit);
+    current[0] = std::min(i, over);
+    if (from > 1) current[from - 1] = over;
+    std::size_t row_best = current[0];
+    for (std::size_t j = from; j <= to; ++j) {
+      const std::size_t substitute = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      const std::size_t above = j <= i - 1 + limit ? previous[j] + 1 : over;
+      current[j] = std::min({substitute, above, current[j - 1] + 1, over});
+      row_best = std::min(row_best, current[j]);
+    }
+    if (to < b.size()) current[to + 1] = over;
+    if (row_best > limit) return over;
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
 }
 
-void WordSuggester::insert(std::string_view word) {
-  if (nodes_.empty()) {
-    nodes_.push_back({word, {}});
-    return;
-  }
-  std::size_t node = 0;
-  while (true) {
-    const std::size_t distance = edit_distance(word, nodes_[node].word);
-    if (distance == 0) return;  // listed already
-    auto& children = nodes_[node].children;
-    auto child = std::find_if(children.begin(), children.end(),
-                              [&](const auto& c) { return c.first == distance; });
-    if (child == children.end()) {
-      children.emplace_back(distance, nodes_.size());
-      nodes_.push_back({word, {}});
-      return;
-    }
-    node = child->second;
+WordSuggester::WordSuggester(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.size() >= by_length_.size()) by_length_.resize(word.size() + 1);
+    by_length_[word.size()].push_back(word);
   }
 }
 
 std::vector<std::string> WordSuggester::suggest(std::string_view word, std::size_t max_results) const {
   const std::size_t limit = word.size() <= 4 ? 1 : word.size() <= 8 ? 2 : 3;
-  // Levenshtein bounds the swap-aware distance from above, so the tree's
-  // search with the plain distance finds every candidate.
   std::vector<std::tuple<std::size_t, std::size_t, std::string_view>> found;
-  std::vector<std::size_t> pending;
-  if (!nodes_.empty()) pending.push_back(0);
-  while (!pending.empty()) {
-    const Node& node = nodes_[pending.back()];
-    pending.pop_back();
-    const std::size_t distance = edit_distance(word, node.word);
-    if (distance <= limit && distance > 0) {
-      found.emplace_back(typo_distance(word, node.word), distance, node.word);
-    }
-    for (const auto& [edge, child] : node.children) {
-      if (edge + limit >= distance && edge <= distance + limit) pending.push_back(child);
+  const std::size_t shortest = word.size() > limit ? word.size() - limit : 0;
+  for (std::size_t length = shortest; length <= word.size() + limit && length < by_length_.size();
+       ++length) {
+    for (std::string_view candidate : by_length_[length]) {
+      const std::size_t distance = bounded_edit_distance(word, candidate, limit);
+      if (distance <= limit && distance > 0) {
+        found.emplace_back(typo_distance(word, candidate), distance, candidate);
+      }
     }
   }
   std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   std::vector<std::string> result;
   for (const auto& entry : found) {
     if (result.size() == max_results) break;

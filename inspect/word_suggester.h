@@ -1,7 +1,8 @@
-// "Did you mean" suggestions from a word list by edit distance. The words sit
-// in a BK-tree, so a lookup visits only the words whose distance can still be
-// small enough instead of comparing against all of them; that keeps a lookup
-// in a list of well over 100,000 words quick.
+// "Did you mean" suggestions from a word list by edit distance. The words are
+// kept in buckets by length, so a lookup compares only words whose length is
+// close enough, and each comparison follows only the diagonal band that the
+// largest allowed distance leaves and stops as soon as the band exceeds it;
+// that keeps a lookup in a list of well over 100,000 words quick.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ namespace vrz::inspect {
 
 // Insertions, deletions and substitutions, one each.
 std::size_t edit_distance(std::string_view a, std::string_view b);
+// edit_distance when it is at most limit, otherwise limit + 1.
+std::size_t bounded_edit_distance(std::string_view a, std::string_view b, std::size_t limit);
 // The same, with a swap of two neighbouring letters counting as one edit.
 std::size_t typo_distance(std::string_view a, std::string_view b);
 
@@ -26,13 +29,7 @@ class WordSuggester {
   std::vector<std::string> suggest(std::string_view word, std::size_t max_results = 3) const;
 
  private:
-  struct Node {
-    std::string_view word;
-    std::vector<std::pair<std::size_t, std::size_t>> children;  // distance, node
-  };
-  void insert(std::string_view word);
-
-  std::vector<Node> nodes_;
+  std::vector<std::vector<std::string_view>> by_length_;
 };
 
 }  // namespace vrz::inspect
