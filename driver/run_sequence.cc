@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/line_reader.h"
+#include "config/options_file.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
@@ -67,10 +68,20 @@ void save_grammar_text(const RunContext& context) {
   if (!out) report_error(10, "File : \"" + context.grammar_name + " \" can not be written");
 }
 
+// Step 11: the possible-options file. Returns true when the run ends there.
+bool write_possible_options(const RunContext& context, RunLists& lists) {
+  if (context.options_file_path.empty()) return false;
+  write_options_file(context.options_file_path, lists.vocabulary.words(), lists.compound_list,
+                     lists.magic_words, *lists.extensions, context.tool_name, context.version);
+  print_closing_line(std::cout, context);
+  return !context.config_given;
+}
+
 int run_stages(RunContext& context) {
   RunLists lists;
   print_warranty(std::cout);
   read_language_inputs(context, lists);
+  if (write_possible_options(context, lists)) return 0;
   read_logical_lines(context.config_path, false, lists.config_lines);
   for (std::string& line : lists.config_lines) to_upper_ascii(line);
   generate_grammar_text(context, lists);

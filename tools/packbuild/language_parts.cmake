@@ -3,6 +3,7 @@
 add_library(vrz_packbuild_language STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dictionary_source.cc
   ${CMAKE_CURRENT_LIST_DIR}/dictionary_encoding.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dictionary_import.cc
   ${CMAKE_CURRENT_LIST_DIR}/model_options.cc
   ${CMAKE_CURRENT_LIST_DIR}/model_builder.cc)
 target_link_libraries(vrz_packbuild_language PUBLIC vrz_netcomp_language)
@@ -15,5 +16,7 @@ vrz_add_test(NAME packbuild_language_test
 
 # The parts wired into the builder (vrz_packbuild, defined beside this file).
 vrz_add_test(NAME packbuild_parts_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dictionary_model_parts_test.cc
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/dictionary_model_parts_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/dictionary_import_test.cc
   LIBS vrz_packbuild)

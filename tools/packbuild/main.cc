@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    vrz::packbuild::write_pack(vrz::packbuild::read_pack_source(argv[1]), argv[2]);
+    const vrz::packbuild::PackSource source = vrz::packbuild::read_pack_source(argv[1]);
+    for (const std::string& note : source.notes) std::cout << "voderurodazeze-packbuild: " << note << "\n";
+    vrz::packbuild::write_pack(source, argv[2]);
   } catch (const vrz::packbuild::PackBuildError& e) {
     std::cerr << "voderurodazeze-packbuild: " << e.what() << "\n";
     return 1;

@@ -1,6 +1,8 @@
 #include "tools/packbuild/model_builder.h"
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "netcomp/model_files.h"
 #include "tools/packbuild/dictionary_source.h"
@@ -34,6 +36,7 @@ class Synthesizer {
   void make_hmms();
   std::uint32_t make_record();
   void make_tree(int depth);
+  void make_tree_of(std::uint32_t leaves);
   void make_trees();
   void make_questions();
   void make_vectors();
@@ -108,10 +111,21 @@ void Synthesizer::make_tree(int depth) {
   make_tree(0);
 }
 
+// A tree of exactly this many leaves; each question splits its leaves
+// unevenly, as grown trees do.
+void Synthesizer::make_tree_of(std::uint32_t leaves) {
+  if (leaves == 1) return make_tree(0);
+  m_.tree.push_back(static_cast<std::uint16_t>(draw(static_cast<std::uint32_t>(o_.questions))));
+  const std::uint32_t yes = std::max<std::uint32_t>(1, leaves / 4) + draw(leaves / 2 + 1);
+  const std::uint32_t kept = std::min(yes, leaves - 1);
+  make_tree_of(kept);
+  make_tree_of(leaves - kept);
+}
+
 void Synthesizer::make_questions() {
   for (int q = 0; q < o_.questions; ++q) {
     m_.question_offsets.push_back(static_cast<std::uint32_t>(m_.questions.size()));
-    const std::uint32_t n = 1 + draw(4);
+    const std::uint32_t n = 1 + draw(static_cast<std::uint32_t>(o_.question_phones));
     m_.questions.push_back(static_cast<std::uint8_t>(n));
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint32_t phone = draw(phones_ + 1);  // the boundary phone too
@@ -125,6 +139,13 @@ void Synthesizer::make_questions() {
 // its emitting-state count and the start of every state's tree.
 void Synthesizer::make_trees() {
   const std::uint32_t streams = static_cast<std::uint32_t>(o_.streams);
+  const std::uint32_t trees = phones_ * streams * static_cast<std::uint32_t>(o_.states);
+  const auto tied = static_cast<std::uint32_t>(o_.tied_states);
+  if (tied != 0 && tied < trees) {
+    throw SourceError(0, "tied_states " + std::to_string(tied) + " leaves one of the " +
+                             std::to_string(trees) + " trees without a tied state");
+  }
+  std::uint32_t tree_number = 0;
   m_.tree_table.assign(std::size_t{phones_} * streams, 0);
   for (std::uint32_t p = 0; p < phones_; ++p) {
     for (std::uint32_t s = 0; s < streams; ++s) {
@@ -135,7 +156,12 @@ void Synthesizer::make_trees() {
       for (int k = 0; k < o_.states; ++k) {
         m_.tree_table[group + 1 + static_cast<std::uint32_t>(k)] =
             static_cast<std::uint32_t>(m_.tree.size());
-        make_tree(1 + static_cast<int>(draw(2)));
+        if (tied == 0) {
+          make_tree(1 + static_cast<int>(draw(2)));
+        } else {
+          make_tree_of(tied / trees + (tree_number < tied % trees ? 1 : 0));
+        }
+        ++tree_number;
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "netcomp/language_files.h"
@@ -58,6 +59,7 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
       {"nine-value header", "header nine\nstreams 1\ndimension 4\nstatic_width 2"},
       {"per-stream models", "per_stream_models yes\nstreams 3\nstates 2"},
       {"static width 11", "static_width 11\ndimension 22\n# comment\n\nstates 1"},
+      {"tied states spread over the trees", "tied_states 100\nquestions 30\nquestion_phones 6"},
   };
   for (const auto& [name, options] : cases) {
     SCOPED_TRACE(name);
@@ -111,6 +113,45 @@ TEST_F(ModelPack, HeaderCombinationsTheLoaderRefuses) {
   EXPECT_THROW(parse_model_options("streams 2 3"), SourceError);
   EXPECT_THROW(synthesize_model(ModelOptions(), 0), SourceError);
   EXPECT_THROW(synthesize_model(ModelOptions(), 127), SourceError);
+}
+
+// The leaves of the tree that starts at position at, in prefix order; at
+// moves past the tree.
+std::vector<std::uint16_t> tree_leaves(const std::vector<std::uint16_t>& tree, std::size_t& at) {
+  const std::uint16_t value = tree.at(at++);
+  if (value & 0x8000) return {static_cast<std::uint16_t>(value & 0x7FFF)};
+  std::vector<std::uint16_t> leaves = tree_leaves(tree, at);
+  for (std::uint16_t leaf : tree_leaves(tree, at)) leaves.push_back(leaf);
+  return leaves;
+}
+
+TEST(ModelBuilder, TiedStatesSpreadEvenlyOverEveryTree) {
+  // 5 phones × 2 streams × 3 states: 30 trees; 100 tied states give ten trees
+  // of 4 leaves and twenty of 3.
+  const SyntheticModel model =
+      synthesize_model(parse_model_options("tied_states 100\nquestions 20\nquestion_phones 6"), kPhones.size());
+  std::map<std::size_t, int> trees_of_size;
+  std::set<std::uint16_t> records;
+  for (std::size_t group = 0; group < kPhones.size() * 2; ++group) {
+    const std::uint32_t position = model.tree_table.at(group);
+    ASSERT_EQ(model.tree_table.at(position), 3u);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      std::size_t at = model.tree_table.at(position + 1 + k);
+      const std::vector<std::uint16_t> leaves = tree_leaves(model.tree, at);
+      ++trees_of_size[leaves.size()];
+      for (std::uint16_t leaf : leaves) EXPECT_TRUE(records.insert(leaf).second) << "leaf " << leaf;
+    }
+  }
+  EXPECT_EQ(trees_of_size, (std::map<std::size_t, int>{{3, 20}, {4, 10}}));
+  EXPECT_EQ(model.mixture_starts.size(), 100u + 3u);  // and the silence model's states
+  EXPECT_EQ(*records.rbegin(), 99);
+  for (std::size_t q = 0; q < model.question_offsets.size(); ++q) {
+    const std::uint8_t phones = model.questions.at(model.question_offsets[q]);
+    EXPECT_GE(phones, 1);
+    EXPECT_LE(phones, 6);
+  }
+  EXPECT_THROW(synthesize_model(parse_model_options("tied_states 29"), kPhones.size()), SourceError);
+  EXPECT_THROW(parse_model_options("tied_states 100\ntrees no"), SourceError);
 }
 
 // Files whose every byte the loader needs; the others are taken as read.

@@ -62,6 +62,8 @@ const std::map<std::string, Setter>& setters() {
       {"gaussians", integer(&ModelOptions::gaussians, 1, 255)},
       {"trees", flag(&ModelOptions::trees)},
       {"questions", integer(&ModelOptions::questions, 1, 1000)},
+      {"question_phones", integer(&ModelOptions::question_phones, 1, 127)},
+      {"tied_states", integer(&ModelOptions::tied_states, 0, 0x7FFF)},
       {"weight_mode", integer(&ModelOptions::weight_mode, 0, 2)},
       {"packed_counts", flag(&ModelOptions::packed_counts)},
       {"byte_means", flag(&ModelOptions::byte_means)},
@@ -104,6 +106,9 @@ void check_combination(const ModelOptions& o) {
   }
   if (o.header == HeaderForm::nine_values && (o.weight_mode != 0 || o.packed_counts)) {
     throw SourceError(0, "a nine-value header has no weight mode or packed counts");
+  }
+  if (o.tied_states != 0 && !o.trees) {
+    throw SourceError(0, "a context-free model ties one state per phone, stream and state");
   }
   const ModelOptions defaults;
   if (o.header == HeaderForm::none &&

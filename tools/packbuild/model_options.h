@@ -23,6 +23,11 @@ struct ModelOptions {
   int gaussians = 2;   // largest Gaussian count of a mixture (counts vary 1..gaussians)
   bool trees = true;   // decision trees; without them the model is context-free
   int questions = 8;
+  int question_phones = 4;  // largest number of phones a question names
+  // Tied states of the decision trees, spread evenly over the trees (one per
+  // phone, stream and emitting state); 0: each tree asks one or two
+  // questions. The silence model's states come on top.
+  int tied_states = 0;
   int weight_mode = 0;
   bool packed_counts = false;
   bool byte_means = false;

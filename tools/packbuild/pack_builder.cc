@@ -28,7 +28,8 @@ const std::vector<PackPart>& pack_parts() {
       {{"words.txt", "compounds.txt", "boot"}, read_plain_files, write_plain_files},
       {{"magic_words.txt"}, read_magic_words, write_magic_words},
       {{"extensions.txt", "extensions"}, read_extensions, write_extensions},
-      {{"alphabet.txt", "phones.txt", "dictionary.txt"}, read_dictionary_part, write_dictionary_part},
+      {{"alphabet.txt", "phones.txt", "dictionary.txt", kDictionaryImportList},
+       read_dictionary_part, write_dictionary_part},
       {{"model.txt"}, read_model_part, write_model_part},
   };
   return parts;

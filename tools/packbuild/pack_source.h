@@ -49,7 +49,9 @@ struct PackSource {
   std::optional<std::vector<ExtensionSource>> extensions;
 
   // Lexicon: alphabet.txt, phones.txt and dictionary.txt to "LRS-14.bin",
-  // "LRS-13.bin" and "LRS-12.bin"; all three or none.
+  // "LRS-13.bin" and "LRS-12.bin"; all three or none. Or imported from the
+  // dictionaries that dictionary_import.txt names, together with the word
+  // list.
   std::optional<LexiconSource> lexicon;
 
   // model.txt: the options of the synthetic acoustic model written from it
@@ -58,6 +60,10 @@ struct PackSource {
 
   // Files copied into the pack unchanged, by name.
   std::map<std::string, std::string> boot_files;
+
+  // Findings for the builder's user that do not stop the build, such as the
+  // words an imported dictionary could not bring into the pack.
+  std::vector<std::string> notes;
 
   // Written after everything else, replacing a generated file of the same
   // name: the way to put damaged or hostile files into a test pack.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/packbuild/dictionary_part.h"
 #include "tools/packbuild/pack_build_error.h"
 #include "tools/packbuild/source_text.h"
 #include "vocab/pack_file_names.h"
@@ -27,8 +28,12 @@ void read_boot_files(const std::filesystem::path& boot_dir, PackSource& source) 
 }  // namespace
 
 void read_plain_files(const std::filesystem::path& source_dir, PackSource& source) {
-  source.words = read_source_bytes(source_dir / "words.txt");
   std::error_code error;
+  // An imported lexicon brings its word list (the lexicon part reads it).
+  if (std::filesystem::exists(source_dir / "words.txt", error) ||
+      !std::filesystem::exists(source_dir / kDictionaryImportList, error)) {
+    source.words = read_source_bytes(source_dir / "words.txt");
+  }
   if (std::filesystem::exists(source_dir / "compounds.txt", error)) {
     source.compounds = read_source_bytes(source_dir / "compounds.txt");
   }
