@@ -99,6 +99,16 @@ TEST_F(DemoPack, ACleanConfigurationWillCompile) {
   EXPECT_EQ(format_lint_result("c", result), "0 errors, 0 warnings: the configuration will compile\n");
 }
 
+TEST_F(DemoPack, TheExampleConfigurationsWillCompile) {
+  const std::filesystem::path examples = std::filesystem::path(std::getenv("VRZ_SOURCE_ROOT")) / "examples";
+  for (const char* name : {"everyday.cfg", "full.cfg"}) {
+    LintOptions options;
+    options.pack_dir = pack_->path().string();
+    const LintResult result = lint_configuration((examples / name).string(), options);
+    EXPECT_TRUE(result.compiles()) << name << "\n" << lines_of(result);
+  }
+}
+
 TEST_F(DemoPack, EachKindOfMistake) {
   struct Case {
     std::string config;
