@@ -120,3 +120,42 @@ TEST(Commands, ExitStatusesOfCheckSentencesDotAndBadCommandLines) {
 
 }  // namespace
 }  // namespace vrz::inspect
+
+namespace vrz::inspect {
+namespace {
+
+// Random damage to the network and the command file: every command either
+// reports or completes, whatever the bytes say.
+TEST(HostileFiles, RandomlyChangedFilesNeverBreakAnyCommand) {
+  testutil::TempDir dir;
+  const testsupport::TestPackage package = testsupport::everyday_package();
+  const std::vector<std::uint16_t> network = testsupport::encode_network(package.network);
+  const std::vector<std::uint16_t> commands = testsupport::encode_command_file(package.commands);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 60; ++round) {
+    testsupport::write_test_package(dir.path(), package);
+    std::vector<std::uint16_t> damaged_network = network, damaged_commands = commands;
+    for (int change = 0; change < 3; ++change) {
+      // Small values keep most changes decodable, so the walk meets them.
+      damaged_network[next(static_cast<std::uint32_t>(damaged_network.size()))] =
+          static_cast<std::uint16_t>(next(2) ? next(60) : next(65536));
+      damaged_commands[next(static_cast<std::uint32_t>(damaged_commands.size()))] =
+          static_cast<std::uint16_t>(next(2) ? next(20) : next(65536));
+    }
+    testsupport::write_words(dir.path() / "boot5501.bin", damaged_network);
+    testsupport::write_words(dir.path() / "boot5521.bin", damaged_commands);
+    const std::string path = dir.path().string();
+    for (const char* command : {"check", "sentences", "dump", "dot"}) {
+      const InspectorRun run = inspect({command, path});
+      EXPECT_GE(run.status, 0) << command;
+      EXPECT_LE(run.status, 2) << command << " round " << round << "\n" << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrz::inspect
