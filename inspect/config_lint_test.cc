@@ -13,6 +13,7 @@
 #include "inspect/inspector_cli.h"
 #include "inspect/numbered_lines.h"
 #include "inspect/word_suggester.h"
+#include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
 
@@ -23,8 +24,7 @@ namespace {
 class DemoPack : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* root = std::getenv("VRZ_SOURCE_ROOT");
-    ASSERT_NE(root, nullptr);
+    const std::string root = testutil::source_root().string();
     pack_ = new testutil::TempDir;
     packbuild::PackSource source =
         packbuild::read_pack_source(std::filesystem::path(root) / "packs" / "demo");
@@ -100,7 +100,7 @@ TEST_F(DemoPack, ACleanConfigurationWillCompile) {
 }
 
 TEST_F(DemoPack, TheExampleConfigurationsWillCompile) {
-  const std::filesystem::path examples = std::filesystem::path(std::getenv("VRZ_SOURCE_ROOT")) / "examples";
+  const std::filesystem::path examples = testutil::source_root() / "examples";
   for (const char* name : {"everyday.cfg", "full.cfg"}) {
     LintOptions options;
     options.pack_dir = pack_->path().string();

@@ -8,14 +8,14 @@
 
 #include "inspect/network_check.h"
 #include "inspect/package.h"
+#include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::inspect {
 namespace {
 
 TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
-  const char* source = std::getenv("VRZ_SOURCE_ROOT");
-  ASSERT_NE(source, nullptr);
+  const std::string source = testutil::source_root().string();
   testutil::TempDir out;
   const std::filesystem::path package = out.path() / "SD";
   const std::string command = "'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + VRZ_DEMO_PACK_DIR +

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "netcomp/language_files.h"
+#include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
 
@@ -14,8 +15,7 @@ namespace vrz {
 namespace {
 
 TEST(DemoPack, BuildsLoadsAndPronouncesEveryWord) {
-  const char* root = std::getenv("VRZ_SOURCE_ROOT");
-  ASSERT_NE(root, nullptr);
+  const std::string root = testutil::source_root().string();
   testutil::TempDir dir;
   const packbuild::PackSource source =
       packbuild::read_pack_source(std::filesystem::path(root) / "packs" / "demo");
