@@ -6,6 +6,5 @@ function(vrz_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vrz_testutil GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "VRZ_SOURCE_ROOT=${PROJECT_SOURCE_DIR};VRZ_BINARY_ROOT=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

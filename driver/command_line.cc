@@ -51,7 +51,10 @@ void apply_source(const std::string& value, RunContext& context) {
 
 // Fills the context in the order the driver reads the options.
 void apply_options(const po::variables_map& vm, RunContext& context) {
-  if (vm.count("config")) context.config_path = text_option(vm, "config");
+  if (vm.count("config")) {
+    context.config_path = text_option(vm, "config");
+    context.config_given = true;
+  }
   if (vm.count("grammar")) {
     context.grammar_name = text_option(vm, "grammar");
     context.grammar_requested = true;

@@ -123,8 +123,15 @@ TEST(CommandLine, MissingWordListAndConfigAreReportedOnStandardError) {
   EXPECT_EQ(slash.err, no_list.err);
 
   dir.write("words.txt", "LICHT\n");
-  RunResult no_config =
-      run({"-c", dir.file("missing.cfg"), "-d", dir.path().string(), "-w", dir.file("words.txt")});
+  const std::vector<std::string> args = {"-c", dir.file("missing.cfg"), "-d", dir.path().string(),
+                                         "-w", dir.file("words.txt")};
+  // The magic-word table is read right after the word list.
+  RunResult no_magic = run(args);
+  EXPECT_EQ(no_magic.status, 2);
+  EXPECT_EQ(no_magic.err, "File : \"" + dir.path().string() + "/LRS-21.bin \" not found\n");
+
+  dir.write("LRS-21.bin", "");
+  RunResult no_config = run(args);
   EXPECT_EQ(no_config.status, 2);
   EXPECT_EQ(no_config.err, "File : \"" + dir.file("missing.cfg") + " \" not found\n");
 }

@@ -35,6 +35,7 @@ struct RunContext {
 
   // The driver's own values.
   std::string config_path;
+  bool config_given = false;  // --config present (even with an empty value)
   std::string grammar_name = "quenda.grm";
   bool grammar_requested = false;  // --grammar given: the grammar text is saved there
   std::string output_dir = "SD";

@@ -1,43 +1,91 @@
 #include "driver/run_sequence.h"
 
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "config/line_reader.h"
+#include "config/options_file.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
 #include "driver/run_context.h"
+#include "grammar/grammar_passes.h"
+#include "vocab/extension_registry.h"
+#include "vocab/magic_word_table.h"
+#include "vocab/pack_file_names.h"
+#include "vocab/vocabulary.h"
 
 namespace vrz {
 namespace {
 
 // The lists the driver hands from stage to stage during one run.
 struct RunLists {
-  LineList word_list;
   LineList compound_list;
   LineList config_lines;
   SettingsTable settings;
+  MagicWordTable magic_words;
+  Vocabulary vocabulary;  // the word list, after strip_underscores
+  std::optional<ExtensionRegistry> extensions;  // its table is loaded on first need
+  GrammarTables grammar;
 };
 
 void read_language_inputs(RunContext& context, RunLists& lists) {
   if (context.source_dir.empty()) {
     report_error(19, "Source path (option -d) is missing, but is mandatory for this operation");
   }
-  read_logical_lines(context.word_list_path, false, lists.word_list);
-  for (std::string& word : lists.word_list) to_upper_ascii(word);
+  LineList word_list;
+  read_logical_lines(context.word_list_path, false, word_list);
+  for (std::string& word : word_list) to_upper_ascii(word);
+  read_magic_word_table(context.source_dir + kMagicWordTableFile, lists.magic_words);
   // The pack's compound list is read for its format check only; the word
   // list's own compounds replace it right after.
-  read_logical_lines(context.source_dir + "LRS-22.bin", true, lists.compound_list);
-  strip_underscores(lists.compound_list, lists.word_list);
+  read_logical_lines(context.source_dir + kCompoundListFile, true, lists.compound_list);
+  strip_underscores(lists.compound_list, word_list);
+  lists.vocabulary = Vocabulary(std::move(word_list));
+  lists.extensions.emplace(context.source_dir);
+}
+
+// Steps 13 to 15: both generation passes; the grammar text for the compiler.
+void generate_grammar_text(RunContext& context, RunLists& lists) {
+  GrammarOptions options{context.fuzzy,           context.stabilizer,      context.stabilizer_off,
+                         context.optimizer_off,   context.state_detection, context.stabilizer_words,
+                         context.exits_rule,      context.magic_marker,    context.command_marker};
+  GrammarInputs inputs{lists.config_lines, lists.vocabulary, lists.magic_words, *lists.extensions,
+                       lists.settings};
+  context.grammar_text = generate_grammar(inputs, options, lists.grammar);
+  context.stabilizer = options.stabilizer;
+  context.magic_line_list = lists.grammar.magic_line_list;
+}
+
+// With --grammar, the grammar text is also saved for the user.
+void save_grammar_text(const RunContext& context) {
+  if (!context.grammar_requested) return;
+  std::ofstream out(context.grammar_name, std::ios::binary | std::ios::trunc);
+  out << context.grammar_text << "\n";
+  out.close();
+  if (!out) report_error(10, "File : \"" + context.grammar_name + " \" can not be written");
+}
+
+// Step 11: the possible-options file. Returns true when the run ends there.
+bool write_possible_options(const RunContext& context, RunLists& lists) {
+  if (context.options_file_path.empty()) return false;
+  write_options_file(context.options_file_path, lists.vocabulary.words(), lists.compound_list,
+                     lists.magic_words, *lists.extensions, context.tool_name, context.version);
+  print_closing_line(std::cout, context);
+  return !context.config_given;
 }
 
 int run_stages(RunContext& context) {
   RunLists lists;
   print_warranty(std::cout);
   read_language_inputs(context, lists);
+  if (write_possible_options(context, lists)) return 0;
   read_logical_lines(context.config_path, false, lists.config_lines);
   for (std::string& line : lists.config_lines) to_upper_ascii(line);
+  generate_grammar_text(context, lists);
+  save_grammar_text(context);
   return 0;
 }
 

@@ -1,10 +1,16 @@
-// The command model: one slot entry and one word sequence per command.
+// The command model: turns one command section of the configuration into its
+// alternative line for the grammar's command rule, its slot entry (the word
+// numbers the package stores) and its word sequence (for the optimizer).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "config/line_reader.h"
+#include "config/settings_table.h"
+#include "vocab/extension_registry.h"
+#include "vocab/vocabulary.h"
 #include "vocab/word_index.h"
 
 namespace vrz {
@@ -15,5 +21,27 @@ using CommandSlotTable = std::vector<std::vector<std::int32_t>>;
 
 // The words of one command line in order, extensions included as written.
 using WordSequence = std::vector<std::string>;
+
+inline constexpr std::size_t kMaxCommandWords = 5;
+inline constexpr std::int32_t kCommandCount = 40;
+
+// What build_command works with besides the command itself.
+struct CommandContext {
+  const LineList& config_lines;
+  const Vocabulary& vocabulary;
+  WordIndex& word_index;
+  std::int32_t& next_word_number;
+  CommandSlotTable& slot_table;
+  ExtensionRegistry& registry;
+  std::vector<std::string>& extension_rule_lines;
+  SettingsTable& settings;  // receives the command's recognition report line
+};
+
+// Builds command number `number` from the section marker + number + ":".
+// Returns the command's alternative text, empty for a missing or empty
+// command. Ends the run with error 8 (more than five words) or 9 (more than
+// one line).
+std::string build_command(CommandContext& context, std::int32_t number,
+                          const std::string& section_marker, WordSequence& sequence);
 
 }  // namespace vrz

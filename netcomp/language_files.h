@@ -1,20 +1,32 @@
-// Placeholder interface of the compiler's language-file loading; the loader
-// itself replaces this file.
+// The compiler's first stage: loading the pronunciation lexicon and the
+// acoustic model of the language pack.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "netcomp/lexicon.h"
+#include "netcomp/model_loader.h"
 
 namespace vrz::netcomp {
 
 // Everything loaded from the language directory: lexicon and acoustic model.
-struct LanguageData {};
+struct LanguageData {
+  int byte_order = 0;     // non-zero: 16-bit output values low byte first
+  int mode_flags = 0;
+  std::unique_ptr<Lexicon> lexicon;
+  int boundary_phone = 0;  // the lexicon's phone count: the number of "sp"
+  AcousticModel model;     // header, tables, work tables, context-free flag
+};
 
-// 0 on success; 1 a model file missing or short; 2 the lexicon failed; 5 an
-// unsupported header combination.
+// 0 on success; 1 a model file missing, short or inconsistent; 2 the lexicon
+// failed; 5 the header combines byte means with the mean offset (the lexicon
+// and the header stay loaded then).
 int load_language_files(LanguageData& data, const std::string& language_dir,
                         const std::string& language_subdir, const std::string& lexicon_subdir,
                         const std::string& model_subdir, int byte_order, int mode_flags);
 
+// Frees every model table and work table; may run more than once.
 void free_language_data(LanguageData& data);
 
 }  // namespace vrz::netcomp

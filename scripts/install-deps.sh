@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build bison
   libboost-dev libboost-program-options-dev
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest
+  libbenchmark-dev
   clang libclang-rt-dev
+  nlohmann-json3-dev graphviz
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vocab/pack_file_names.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_index.h"
 
@@ -22,7 +23,7 @@ class ExtensionRegistry {
   explicit ExtensionRegistry(std::string source_dir) : source_dir_(std::move(source_dir)) {}
 
   static constexpr std::int32_t id_base = kFirstExtensionId;
-  const std::string end_marker = "@END";
+  const std::string end_marker = kExtensionEndMarker;
   const std::string section_title = "EXTENSIONS";
 
   std::vector<std::string> keys;                                   // file order, each once
@@ -31,7 +32,8 @@ class ExtensionRegistry {
   std::map<std::string, std::vector<std::string>> rule_tokens;     // key to word-part tokens
   std::map<std::string, std::map<std::string, std::int32_t>> word_values;  // key to values
 
-  // Extension table. A missing or empty table ends the run with error 21.
+  // Extension table source_dir + "/" + "LRS-43.bin". A missing or empty table
+  // ends the run with error 21, a line of blanks only with internal error 124.
   void load_extension_table();
   void ensure_extension_table();
   std::optional<std::int32_t> extension_id(const std::string& word);
@@ -39,7 +41,12 @@ class ExtensionRegistry {
   const std::string& extension_key(std::int32_t id) const;
   void write_extension_section(std::ostream& out);
 
-  // Expansion of extension words into grammar rules.
+  // Expansion of extension words into grammar rules. Word numbers come from
+  // give_next_number / number_word, so error 14 guards them as well. A word
+  // of an extension that is neither numbered nor in the vocabulary ends the
+  // run with error 17; an operator token longer than one character with
+  // internal error 113; a key without a file name with 117; re-registering a
+  // key that was never expanded with 114.
   std::optional<std::int32_t> find_extension_word(const Vocabulary& vocabulary, WordIndex& index,
                                                   const std::string& word,
                                                   std::int32_t& next_word_number,

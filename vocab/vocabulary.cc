@@ -4,7 +4,15 @@
 
 namespace vrz {
 
-Vocabulary::Vocabulary(const LineList& words) : words_(words), index_(words.begin(), words.end()) {}
+Vocabulary::Vocabulary(LineList words) : words_(std::move(words)) {
+  index_.reserve(words_.size());
+  for (const std::string& word : words_) index_.insert(word);
+}
+
+Vocabulary& Vocabulary::operator=(const Vocabulary& other) {
+  if (this != &other) *this = Vocabulary(other.words_);
+  return *this;
+}
 
 int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn) {
   if (vocabulary.contains(word)) return 0;

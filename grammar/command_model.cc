@@ -1,0 +1,69 @@
+#include "grammar/command_model.h"
+
+#include <boost/lexical_cast.hpp>
+#include <boost/tokenizer.hpp>
+
+#include "config/config_lookup.h"
+#include "driver/diagnostics.h"
+
+namespace vrz {
+namespace {
+
+struct Section {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The lines after the key line up to the next line holding a colon; a section
+// that runs to the end of the file loses its last line when it has several.
+Section find_command_section(const LineList& lines, const std::string& key) {
+  std::size_t at = find_line(lines, 0, key);
+  if (at == lines.size()) return {lines.size(), lines.size()};
+  Section section{at + 1, find_line(lines, at + 1, ":")};
+  if (section.end == lines.size() && section.end - section.begin > 1) --section.end;
+  return section;
+}
+
+void add_command_word(CommandContext& context, const std::string& line, const std::string& word,
+                      std::vector<std::int32_t>& entry) {
+  if (entry.size() == kMaxCommandWords) {
+    report_error(8, "Too long word-sequence (Max " + boost::lexical_cast<std::string>(kMaxCommandWords) +
+                        " words):  " + line);
+  }
+  if (is_in_vocabulary(word, context.vocabulary, false) == 0) {
+    entry.push_back(number_word(context.word_index, word, context.next_word_number));
+    return;
+  }
+  std::optional<std::int32_t> id =
+      context.registry.find_extension_word(context.vocabulary, context.word_index, word,
+                                           context.next_word_number, context.extension_rule_lines);
+  if (id) entry.push_back(*id);
+}
+
+}  // namespace
+
+std::string build_command(CommandContext& context, std::int32_t number,
+                          const std::string& section_marker, WordSequence& sequence) {
+  const std::string key = section_marker + boost::lexical_cast<std::string>(number) + ":";
+  const Section section = find_command_section(context.config_lines, key);
+  if (section.begin >= section.end) {
+    context.slot_table.emplace_back();
+    return "";
+  }
+  std::string alternative;
+  const boost::char_separator<char> blanks(" ");
+  for (std::size_t i = section.begin; i < section.end; ++i) {
+    const std::string& line = context.config_lines[i];
+    context.slot_table.emplace_back();
+    for (const std::string& word : boost::tokenizer<boost::char_separator<char>>(line, blanks)) {
+      add_command_word(context, line, word, context.slot_table.back());
+      sequence.push_back(word);
+    }
+    alternative += "      " + line + (i + 1 == section.end ? " |" : " |\n");
+  }
+  if (section.end - section.begin >= 2) report_error(9, "Too many slots for " + key);
+  context.settings.add_command_line(alternative.substr(0, alternative.size() - 1));
+  return alternative;
+}
+
+}  // namespace vrz

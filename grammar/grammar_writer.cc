@@ -1,0 +1,178 @@
+#include "grammar/grammar_writer.h"
+
+#include <algorithm>
+
+#include "config/config_lookup.h"
+#include "driver/diagnostics.h"
+#include "grammar/grammar_optimizer.h"
+
+namespace vrz {
+namespace {
+
+bool holds(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+std::string join(const std::vector<std::string>& words, const std::string& separator) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) text += (i ? separator : "") + words[i];
+  return text;
+}
+
+// Positions of the magic-word lines: [begin, end).
+std::pair<std::size_t, std::size_t> find_magic_section(const GrammarInputs& inputs,
+                                                       const GrammarOptions& options) {
+  const LineList& lines = inputs.config_lines;
+  std::size_t marker = find_line(lines, 0, options.magic_marker);
+  if (marker == lines.size()) report_error(5, "Wrong grammar for Magic Word");
+  if (marker + 1 == lines.size()) report_error(5, "Magic Word is missing");
+  inputs.settings.add_magic_word_line(lines[marker + 1]);
+  std::size_t end = find_line(lines, marker + 1, options.command_marker);
+  if (end - (marker + 1) > 2) report_error(5, "Too many Magic Words");
+  return {marker + 1, end};
+}
+
+// Variants from position 6 downwards, as many as the fuzzy value asks for
+// (at most seven); positions beyond the end of a short list are skipped.
+void add_variants(const std::vector<std::string>& variants, const GrammarOptions& options,
+                  GrammarTables& tables, std::int32_t& next) {
+  const std::int64_t fuzzy = std::min<std::int64_t>(options.fuzzy, 7);
+  for (std::int64_t k = 6; k > 6 - fuzzy; --k) {
+    if (static_cast<std::size_t>(k) >= variants.size()) continue;
+    const std::string& v = variants[static_cast<std::size_t>(k)];
+    if (holds(tables.magic_words, v) || holds(tables.conflict_words, v)) continue;
+    tables.magic_words.push_back(v);
+    give_next_number(tables.word_index, v, next);
+  }
+}
+
+void add_stabilizer_words(const GrammarInputs& inputs, GrammarOptions& options,
+                          GrammarTables& tables, std::int32_t& next) {
+  if (!options.stabilizer_off) {
+    for (const std::string& word : options.stabilizer_words) {
+      if (word.empty() || holds(tables.magic_words, word)) continue;
+      if (is_in_vocabulary(word, inputs.vocabulary, false) != 0) continue;
+      tables.magic_words.push_back(word);
+      give_next_number(tables.word_index, word, next);
+      if (options.stabilizer) tables.exit_words.push_back(word);
+    }
+  }
+  if (options.stabilizer && tables.exit_words.empty()) {
+    options.stabilizer = false;
+    report_warning(20, " *** Used Lexibank is limited *** ");
+  }
+}
+
+void add_magic_word(const GrammarInputs& inputs, GrammarOptions& options, GrammarTables& tables,
+                    const std::string& line, std::int32_t& next) {
+  auto entry = inputs.magic_table.find(line);
+  if (entry == inputs.magic_table.end()) {
+    report_error(15, ">" + line + "< isnot a valid magic word in your vocab");
+  }
+  tables.magic_words.push_back(line);
+  give_next_number(tables.word_index, line, next);
+  if (entry->second.size() <= 5) report_internal_error(125);
+  tables.magic_line_list.push_back(line);
+  add_variants(entry->second, options, tables, next);
+  add_stabilizer_words(inputs, options, tables, next);
+}
+
+std::string entry_alternatives(const GrammarInputs& inputs, const GrammarTables& tables) {
+  std::vector<std::string> accepted;
+  for (const std::string& word : tables.magic_words) {
+    if (is_in_vocabulary(word, inputs.vocabulary, true) == 0) accepted.push_back(word);
+  }
+  return join(accepted, " | ");
+}
+
+void append_frame(const GrammarInputs& inputs, const GrammarOptions& options, GrammarTables& tables) {
+  tables.grammar_lines.push_back("start( _Entry ).");
+  tables.grammar_lines.push_back("_Entry   ---> (" + entry_alternatives(inputs, tables) + " ) | _KO .");
+  if (options.stabilizer) {
+    tables.grammar_lines.push_back(options.exits_rule + " ---> ( " + join(tables.exit_words, " | ") +
+                                   " ) .");
+  }
+  tables.grammar_lines.push_back("_KO   ---> (");
+}
+
+// Builds the 40 commands; returns the word sequences of those that exist.
+std::vector<WordSequence> build_commands(const GrammarInputs& inputs, const GrammarOptions& options,
+                                         GrammarTables& tables, bool first_pass, std::int32_t& next,
+                                         std::vector<std::string>& extension_rule_lines) {
+  CommandContext context{inputs.config_lines, inputs.vocabulary, tables.word_index, next,
+                         tables.slot_table,   inputs.registry,   extension_rule_lines,
+                         inputs.settings};
+  std::vector<WordSequence> sequences;
+  for (std::int32_t n = 1; n <= kCommandCount; ++n) {
+    WordSequence sequence;
+    std::string text = build_command(context, n, options.command_marker, sequence);
+    if (text.empty()) continue;
+    tables.grammar_lines.push_back(text);
+    if (first_pass && sequence.size() == 1) tables.conflict_words.push_back(sequence[0]);
+    sequences.push_back(std::move(sequence));
+  }
+  if (sequences.empty()) {
+    report_error(7, "No command found (at least one __COMMAND section is needed)");
+  }
+  return sequences;
+}
+
+// Keeps the magic words, variants and stabilizer words that are also one-word
+// commands, in the order of magic_words.
+void keep_collisions(GrammarTables& tables) {
+  std::vector<std::string> collisions;
+  for (const std::string& word : tables.magic_words) {
+    if (holds(tables.conflict_words, word)) collisions.push_back(word);
+  }
+  tables.conflict_words = std::move(collisions);
+}
+
+}  // namespace
+
+void GrammarTables::clear_pass_outputs() {
+  grammar_lines.clear();
+  word_index.clear();
+  slot_table.clear();
+  magic_words.clear();
+  exit_words.clear();
+  magic_line_list.clear();
+}
+
+void write_grammar(const GrammarInputs& inputs, GrammarOptions& options, GrammarTables& tables) {
+  const bool first_pass = tables.conflict_words.empty();
+  // Every pass defines each extension rule that it names.
+  inputs.registry.forget_expansions();
+  std::int32_t next = 0;
+  give_next_number(tables.word_index, "_SIL", next);
+
+  const auto [begin, end] = find_magic_section(inputs, options);
+  for (std::size_t i = begin; i < end; ++i) {
+    add_magic_word(inputs, options, tables, inputs.config_lines[i], next);
+  }
+  WordIndex base_index = tables.word_index;
+  const std::int32_t base_counter = next;
+
+  append_frame(inputs, options, tables);
+  std::vector<std::string> base_lines = tables.grammar_lines;
+  std::vector<std::string> extension_rule_lines;
+  std::vector<WordSequence> sequences =
+      build_commands(inputs, options, tables, first_pass, next, extension_rule_lines);
+  keep_collisions(tables);
+
+  if (!options.optimizer_off) {
+    inputs.registry.forget_expansions();
+    OptimizerInput optimizer{base_index,        tables.word_index, base_lines,
+                             tables.slot_table, sequences,         base_counter};
+    optimize_commands(optimizer, {options.stabilizer, options.state_detection, options.exits_rule},
+                      inputs.registry);
+    tables.grammar_lines = std::move(base_lines);
+    tables.word_index = std::move(base_index);
+  }
+  std::string& last = tables.grammar_lines.back();
+  last.pop_back();
+  last += ").";
+  tables.grammar_lines.insert(tables.grammar_lines.end(), extension_rule_lines.begin(),
+                              extension_rule_lines.end());
+}
+
+}  // namespace vrz

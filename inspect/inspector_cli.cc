@@ -1,0 +1,210 @@
+#include "inspect/inspector_cli.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/program_options.hpp>
+
+#include "inspect/config_lint.h"
+#include "inspect/dot_writer.h"
+#include "inspect/network_check.h"
+#include "inspect/package.h"
+#include "inspect/package_dump.h"
+#include "inspect/sentence_list.h"
+
+namespace vrz::inspect {
+namespace {
+
+namespace po = boost::program_options;
+
+constexpr int kFine = 0;
+constexpr int kProblems = 1;
+constexpr int kUnreadable = 2;
+constexpr int kBadCommandLine = 3;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  voderurodazeze-inspect dump PACKAGE_DIR [--json] [--file NAME]\n"
+    "  voderurodazeze-inspect check PACKAGE_DIR\n"
+    "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
+    "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
+    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY]\n";
+
+struct Parsed {
+  po::variables_map values;
+  std::string target;  // the package directory, or the configuration for lint
+};
+
+std::optional<Parsed> parse(const std::vector<std::string>& args, const po::options_description& options,
+                            std::ostream& err) {
+  po::options_description all;
+  all.add(options).add_options()("target", po::value<std::string>());
+  po::positional_options_description positional;
+  positional.add("target", 1);
+  Parsed parsed;
+  try {
+    po::store(po::command_line_parser(args).options(all).positional(positional).run(), parsed.values);
+    po::notify(parsed.values);
+  } catch (const po::error& error) {
+    err << error.what() << "\n" << kUsage;
+    return std::nullopt;
+  }
+  if (!parsed.values.count("target")) {
+    err << "missing " << (options.find_nothrow("source", false) ? "configuration" : "package directory")
+        << "\n" << kUsage;
+    return std::nullopt;
+  }
+  parsed.target = parsed.values["target"].as<std::string>();
+  return parsed;
+}
+
+std::optional<Package> open_package(const std::string& dir, std::ostream& err) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(dir, ignored)) {
+    err << dir << ": no such package directory\n";
+    return std::nullopt;
+  }
+  return load_package(dir);
+}
+
+int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  po::options_description options;
+  options.add_options()("json", "the document as JSON")("file", po::value<std::string>(),
+                                                         "only this package file");
+  auto parsed = parse(args, options, err);
+  if (!parsed) return kBadCommandLine;
+  auto package = open_package(parsed->target, err);
+  if (!package) return kUnreadable;
+  const std::string only = parsed->values.count("file") ? parsed->values["file"].as<std::string>() : "";
+  const Document document = package_document(*package, only);
+  if (!only.empty() && document["files"].empty()) {
+    err << only << " is not a package file\n";
+    return kBadCommandLine;
+  }
+  out << (parsed->values.count("json") ? document.dump(2) + "\n" : document_text(document));
+  bool all_decode = true;
+  for (const DecodeError& error : decode_errors(*package)) {
+    if (!only.empty() && error.file != only) continue;
+    err << error.message() << "\n";
+    all_decode = false;
+  }
+  return all_decode ? kFine : kProblems;
+}
+
+int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto parsed = parse(args, po::options_description(), err);
+  if (!parsed) return kBadCommandLine;
+  auto package = open_package(parsed->target, err);
+  if (!package) return kUnreadable;
+  const CheckResult result = check_package(*package, default_stabilizer_words());
+  out << format_check_result(parsed->target, result);
+  if (!result.readable) return kUnreadable;
+  return result.holds() ? kFine : kProblems;
+}
+
+bool require_network(const Package& package, std::ostream& err) {
+  if (package.network && package.network->ok() && package.words) return true;
+  if (package.network && !package.network->ok()) {
+    err << package.network->error().message() << "\n";
+  } else {
+    err << package.dir << ": the network file or the word file is missing\n";
+  }
+  return false;
+}
+
+int sentences(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  po::options_description options;
+  options.add_options()("limit,n", po::value<std::size_t>()->default_value(1000),
+                        "list at most this many (0: all)");
+  auto parsed = parse(args, options, err);
+  if (!parsed) return kBadCommandLine;
+  auto package = open_package(parsed->target, err);
+  if (!package) return kUnreadable;
+  if (!require_network(*package, err)) return kUnreadable;
+  const std::size_t limit = parsed->values["limit"].as<std::size_t>();
+  out << format_sentence_listing(list_sentences(*package, limit), limit);
+  return kFine;
+}
+
+int dot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  po::options_description options;
+  options.add_options()("commands", "the command trees of the command file")(
+      "states", "the state network")("output,o", po::value<std::string>(), "write the DOT text here")(
+      "png", po::value<std::string>(), "also draw a PNG with Graphviz");
+  auto parsed = parse(args, options, err);
+  if (!parsed) return kBadCommandLine;
+  auto package = open_package(parsed->target, err);
+  if (!package) return kUnreadable;
+  const DotView view = parsed->values.count("commands") ? DotView::kCommands
+                       : parsed->values.count("states") ? DotView::kStates
+                                                        : DotView::kWords;
+  const std::optional<std::string> text = write_dot(*package, view);
+  if (!text) {
+    err << parsed->target << ": the files for this picture are missing or do not decode\n";
+    return kUnreadable;
+  }
+  if (parsed->values.count("output")) {
+    const std::string path = parsed->values["output"].as<std::string>();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << *text;
+    file.close();
+    if (!file) {
+      err << path << ": cannot be written\n";
+      return kUnreadable;
+    }
+  } else if (!parsed->values.count("png")) {
+    out << *text;
+  }
+  if (parsed->values.count("png")) {
+    if (auto problem = render_png(*text, parsed->values["png"].as<std::string>())) {
+      err << *problem << "\n";
+      return kUnreadable;
+    }
+  }
+  return kFine;
+}
+
+int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  po::options_description options;
+  options.add_options()("source,d", po::value<std::string>()->required(), "the language pack")(
+      "wordlist,w", po::value<std::string>(), "the vocabulary instead of the pack's LRS-41.bin")(
+      "fuzzy,z", po::value<unsigned>()->default_value(3), "as the compiler's --fuzzy");
+  auto parsed = parse(args, options, err);
+  if (!parsed) return kBadCommandLine;
+  LintOptions lint_options;
+  lint_options.pack_dir = parsed->values["source"].as<std::string>();
+  if (parsed->values.count("wordlist")) lint_options.word_list = parsed->values["wordlist"].as<std::string>();
+  lint_options.fuzzy = static_cast<std::int32_t>(std::min(parsed->values["fuzzy"].as<unsigned>(), 7u));
+  const LintResult result = lint_configuration(parsed->target, lint_options);
+  (result.fatal ? err : out) << format_lint_result(parsed->target, result);
+  if (result.fatal) return kUnreadable;
+  return result.compiles() ? kFine : kProblems;
+}
+
+}  // namespace
+
+int run_inspector(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+  if (argc < 2) {
+    err << kUsage;
+    return kBadCommandLine;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "dump") return dump(args, out, err);
+  if (command == "check") return check(args, out, err);
+  if (command == "sentences") return sentences(args, out, err);
+  if (command == "dot") return dot(args, out, err);
+  if (command == "lint") return lint(args, out, err);
+  if (command == "-h" || command == "--help" || command == "help") {
+    out << kUsage;
+    return kFine;
+  }
+  err << "unknown command \"" << command << "\"\n" << kUsage;
+  return kBadCommandLine;
+}
+
+}  // namespace vrz::inspect

@@ -1,0 +1,33 @@
+// The real compiler's package of the everyday example on the demo pack must
+// pass the check. Until the compiler writes the network files, its run ends
+// without them and the test says so by skipping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "inspect/network_check.h"
+#include "inspect/package.h"
+#include "testutil/paths.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz::inspect {
+namespace {
+
+TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
+  const std::string source = testutil::source_root().string();
+  testutil::TempDir out;
+  const std::filesystem::path package = out.path() / "SD";
+  const std::string command = "'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + VRZ_DEMO_PACK_DIR +
+                              "' -c '" + std::string(source) + "/examples/everyday.cfg' -s '" +
+                              package.string() + "' > '" + out.file("run.log") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testutil::read_file(out.file("run.log"));
+  if (!std::filesystem::exists(package / "boot5501.bin")) {
+    GTEST_SKIP() << "the compiler does not write the network files yet";
+  }
+  const CheckResult result = check_package(load_package(package.string()), default_stabilizer_words());
+  EXPECT_TRUE(result.holds()) << format_check_result(package.string(), result);
+}
+
+}  // namespace
+}  // namespace vrz::inspect

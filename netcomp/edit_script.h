@@ -1,0 +1,26 @@
+// Edit scripts of the pronunciation dictionary: the operations that turn a
+// word's base pronunciation into one of its dictionary pronunciations.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vrz::netcomp {
+
+// Phone numbers in order; a number equal to the phone count is "sp", 255 a
+// name that was not found.
+using PhoneSequence = std::vector<std::uint8_t>;
+
+// Bytes taken by the operation that begins with this byte (1 or 2).
+std::size_t edit_operation_length(std::uint8_t first);
+
+// True when the script is a whole number of operations (no operand missing
+// at its end).
+bool is_complete_script(std::span<const std::uint8_t> script);
+
+// Applies a complete script to the base. Target positions count output
+// phones plus deleted phones, so a deletion does not move later targets.
+PhoneSequence apply_edit_script(const PhoneSequence& base, std::span<const std::uint8_t> script);
+
+}  // namespace vrz::netcomp

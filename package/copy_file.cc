@@ -1,0 +1,27 @@
+#include "package/copy_file.h"
+
+#include <array>
+#include <fstream>
+
+#include "driver/diagnostics.h"
+#include "package/output_location.h"
+
+namespace vrz {
+
+void copy_file(const std::string& source_path, const std::string& target_path,
+               const std::string& shown_target) {
+  std::ifstream source(source_path, std::ios::binary);
+  if (!source.is_open()) {
+    // The line feed belongs to the message, so an empty line follows it.
+    report_error(2, "File : \"" + source_path + " \" not found" + "\n");
+  }
+  std::ofstream target;
+  open_target(target, target_path, shown_target, std::ios::trunc);
+  std::array<char, 64 * 1024> chunk{};
+  while (source.read(chunk.data(), chunk.size()) || source.gcount() > 0) {
+    target.write(chunk.data(), source.gcount());
+  }
+  close_target(target, shown_target);
+}
+
+}  // namespace vrz

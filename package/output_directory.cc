@@ -1,0 +1,21 @@
+#include "package/output_directory.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+
+#include "driver/diagnostics.h"
+
+namespace vrz {
+
+void make_output_directory(const std::string& path, const std::string& shown_path) {
+  if (::mkdir(path.c_str(), 0770) == 0 || errno == EEXIST) return;
+  report_directory_not_made(shown_path);
+}
+
+void report_directory_not_made(const std::string& shown_path) {
+  report_error(10, " Couldnot make dir" + shown_path + "or no access rights, needed for Quenda");
+}
+
+}  // namespace vrz

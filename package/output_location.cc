@@ -1,0 +1,22 @@
+#include "package/output_location.h"
+
+#include "driver/diagnostics.h"
+
+namespace vrz {
+
+void report_unwritable(const std::string& shown_path) {
+  report_error(10, "File : \"" + shown_path + " \" can not be written");
+}
+
+void open_target(std::ofstream& out, const std::string& path, const std::string& shown_path,
+                 std::ios::openmode mode) {
+  out.open(path, mode | std::ios::out | std::ios::binary);
+  if (!out.is_open()) report_unwritable(shown_path);
+}
+
+void close_target(std::ofstream& out, const std::string& shown_path) {
+  out.close();
+  if (out.fail()) report_unwritable(shown_path);
+}
+
+}  // namespace vrz

@@ -1,0 +1,100 @@
+#include "package/staged_output.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "package/output_directory.h"
+
+namespace vrz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStagingPrefix = ".vrz-staging-";
+
+// An exclusive lock on a directory for as long as the object lives; a file
+// system without locks simply gives none.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The names in dir, in a fixed order whatever the directory's own; none when
+// it cannot be read.
+std::set<std::string> entry_names(const std::string& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    names.insert(it->path().filename().string());
+  }
+  return names;
+}
+
+// A staging directory whose lock nobody holds belongs to a run that was
+// killed before it could clean up.
+void remove_stale_staging(const std::string& output_dir) {
+  for (const std::string& name : entry_names(output_dir)) {
+    if (name.rfind(kStagingPrefix, 0) != 0) continue;
+    const std::string path = output_dir + "/" + name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+StagedOutput::StagedOutput(const std::string& output_dir) {
+  make_output_directory(output_dir, output_dir + "/");
+  // Held while the stale directories are cleared and the new one is locked,
+  // so that a run starting at the same moment never takes ours for stale.
+  DirectoryLock output_lock(output_dir);
+  remove_stale_staging(output_dir);
+  std::string pattern = output_dir + "/" + kStagingPrefix + "XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) report_directory_not_made(output_dir + "/");
+  location_ = {name.data(), output_dir};
+  lock_fd_ = ::open(name.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX | LOCK_NB);
+}
+
+StagedOutput::~StagedOutput() {
+  std::error_code ignored;
+  fs::remove_all(location_.write_dir, ignored);
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+void StagedOutput::publish() {
+  for (const std::string& name : entry_names(location_.write_dir)) {
+    if (std::rename(location_.write_path(name).c_str(), location_.shown_path(name).c_str()) != 0) {
+      report_unwritable(location_.shown_path(name));
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(location_.write_dir, ignored);
+}
+
+}  // namespace vrz

@@ -1,0 +1,36 @@
+// A package is replaced as a whole or not at all. Every file of a run is
+// written into a fresh staging directory inside the output directory and moved
+// into place only once the whole run has succeeded; a failed run leaves the
+// package that was there before untouched.
+#pragma once
+
+#include <string>
+
+#include "package/output_location.h"
+
+namespace vrz {
+
+class StagedOutput {
+ public:
+  // Creates the output directory when needed (error 10 when it cannot be) and
+  // a fresh staging directory inside it. Removes the staging directories that
+  // killed runs left behind.
+  explicit StagedOutput(const std::string& output_dir);
+  // Removes the staging directory with whatever it still holds.
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // Write into the staging directory, name the output directory in messages.
+  const OutputLocation& location() const { return location_; }
+
+  // Moves every staged file into the output directory, replacing the files of
+  // the same name. Error 10 naming the file that cannot be moved.
+  void publish();
+
+ private:
+  OutputLocation location_;
+  int lock_fd_ = -1;  // held while the run lives; tells a live staging directory from a stale one
+};
+
+}  // namespace vrz

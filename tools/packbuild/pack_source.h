@@ -1,0 +1,73 @@
+// The content of a language pack in readable form, as the pack builder reads
+// it from a source directory or as a test fills it in memory. Each part of
+// the builder owns a few fields; a new part adds its own fields below.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/packbuild/dictionary_source.h"
+#include "tools/packbuild/model_options.h"
+
+namespace vrz::packbuild {
+
+// One line of the magic-word table: a magic word and its variants in order.
+struct MagicWordSource {
+  std::string word;
+  std::vector<std::string> variants;
+};
+
+// One line of an extension word file's value part.
+struct ExtensionValue {
+  std::string word;
+  std::int32_t value = 0;
+};
+
+// One extension: its key in the extension table, the name of its word file in
+// the pack, the word part (words and one-character operators) and the values.
+struct ExtensionSource {
+  std::string key;
+  std::string file;
+  std::vector<std::string> words;
+  std::vector<ExtensionValue> values;
+};
+
+struct PackSource {
+  // Word list "LRS-41.bin" and compound list "LRS-22.bin", byte for byte.
+  std::string words;
+  std::optional<std::string> compounds;
+
+  // Magic-word table "LRS-21.bin", in line order.
+  std::vector<MagicWordSource> magic_words;
+
+  // Extension table "LRS-43.bin" with one word file per extension. Without a
+  // value the pack has no extension table at all (a pack of the old format);
+  // an empty list gives an empty table file.
+  std::optional<std::vector<ExtensionSource>> extensions;
+
+  // Lexicon: alphabet.txt, phones.txt and dictionary.txt to "LRS-14.bin",
+  // "LRS-13.bin" and "LRS-12.bin"; all three or none. Or imported from the
+  // dictionaries that dictionary_import.txt names, together with the word
+  // list.
+  std::optional<LexiconSource> lexicon;
+
+  // model.txt: the options of the synthetic acoustic model written from it
+  // (needs the lexicon's phone table).
+  std::optional<ModelOptions> model;
+
+  // Files copied into the pack unchanged, by name.
+  std::map<std::string, std::string> boot_files;
+
+  // Findings for the builder's user that do not stop the build, such as the
+  // words an imported dictionary could not bring into the pack.
+  std::vector<std::string> notes;
+
+  // Written after everything else, replacing a generated file of the same
+  // name: the way to put damaged or hostile files into a test pack.
+  std::map<std::string, std::string> raw_files;
+};
+
+}  // namespace vrz::packbuild
