@@ -81,8 +81,11 @@ void parse_and_build_network(benchmark::State& state) {
 }
 
 BENCHMARK(parse_and_build_network)
-    ->RangeMultiplier(2)
-    ->Range(1000, 32000)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -183,12 +183,12 @@ std::string rule_name(int i) { return std::string("r") + static_cast<char>('a' +
 // twice doubles the nodes. They fail on the table limit.
 TEST(FinishGrammar, MultiplyingGrammarsFailInsteadOfExhaustingMemory) {
   std::string groups;
-  for (int i = 0; i < 16; ++i) groups += "[ [ a ] | [ b ] ] ";
+  for (int i = 0; i < 14; ++i) groups += "[ [ a ] | [ b ] ] ";
   std::string doubled_rules = "start(ra).";
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 22; ++i) {
     doubled_rules += " " + rule_name(i) + " ---> " + rule_name(i + 1) + " " + rule_name(i + 1) + " .";
   }
-  doubled_rules += " " + rule_name(24) + " ---> a .";
+  doubled_rules += " " + rule_name(22) + " ---> a .";
   for (const std::string& text : {"start(x). x ---> " + groups + "c .", doubled_rules}) {
     NetCompiler engine;
     EXPECT_EQ(engine.compile_grammar(text, 1, 0, 1), 1);

@@ -19,7 +19,7 @@ namespace vrz::netcomp {
 // arcs; the limit makes such a grammar fail instead of exhausting memory.
 // It lies far above anything the package format can carry (a network of
 // more than 65535 states cannot be written).
-inline constexpr std::size_t kMaxTableEntries = std::size_t{1} << 22;
+inline constexpr std::size_t kMaxTableEntries = std::size_t{1} << 20;
 
 // Enlarges the table's capacity by at least increment entries, keeping its
 // contents. Large tables grow by their own size instead, so that filling a

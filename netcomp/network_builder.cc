@@ -26,7 +26,7 @@ class NetworkBuilder {
   void chain_arc_lists();
 
  private:
-  // Sentence-node number of the node beginning at key; 0 when there is none.
+  // Number of the sentence node whose key is key; 0 when there is none.
   std::int32_t& sentence_of(std::int32_t key) {
     return sentence_of_key_[static_cast<std::size_t>(key + 1)];
   }

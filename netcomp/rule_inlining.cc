@@ -1,6 +1,5 @@
 #include "netcomp/rule_inlining.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "netcomp/rule_checks.h"
@@ -8,10 +7,12 @@
 namespace vrz::netcomp {
 namespace {
 
-// One pointer into the graph: a node's next, a node's alt or a rule's first node.
+// One pointer to a node naming the rule: a node's next, a node's alt or a
+// rule's first node.
 struct Pointer {
   enum Kind { kNext, kAlt, kRuleFirst } kind;
-  std::int32_t owner;  // node index, or rule index for kRuleFirst
+  std::int32_t owner;         // node index, or rule index for kRuleFirst
+  std::int32_t next_pointer;  // the next pointer to the same node; -1 none
 };
 
 // Replaces the references to one rule in the start rule's graph.
@@ -30,6 +31,7 @@ class RuleReplacement {
     return index != kNoNode && *grammar_.node(index).name == *rule_.name;
   }
   void index_pointers_to_references();
+  void add_pointer(std::int32_t target, Pointer::Kind kind, std::int32_t owner);
   std::int32_t& target(const Pointer& pointer);
   std::int32_t finish_node(std::int32_t node, std::int32_t new_alt, std::int32_t new_next);
   std::int32_t copy_rule_graph();
@@ -37,26 +39,35 @@ class RuleReplacement {
 
   GrammarState& grammar_;
   const GrammarRule rule_;
-  // For each node naming the rule: every pointer to it.
-  std::unordered_map<std::int32_t, std::vector<Pointer>> pointers_to_;
+  // Every pointer to a node naming the rule, listed per node: the first
+  // pointer's position by node index, the others chained.
+  std::vector<Pointer> pointers_;
+  std::vector<std::int32_t> first_pointer_to_;
 };
 
 // The pointers into reference nodes are gathered once. While the start graph
 // is rewritten, pointers to a reference node change only when that node is
 // redirected: copies point to copies or to nodes already done.
 void RuleReplacement::index_pointers_to_references() {
+  first_pointer_to_.assign(grammar_.nodes.size(), -1);
   for (std::size_t i = 0; i < grammar_.nodes.size(); ++i) {
     const auto owner = static_cast<std::int32_t>(i);
     const GrammarNode& node = grammar_.nodes[i];
-    if (names_rule(node.next)) pointers_to_[node.next].push_back({Pointer::kNext, owner});
-    if (names_rule(node.alt)) pointers_to_[node.alt].push_back({Pointer::kAlt, owner});
+    if (names_rule(node.next)) add_pointer(node.next, Pointer::kNext, owner);
+    if (names_rule(node.alt)) add_pointer(node.alt, Pointer::kAlt, owner);
   }
   for (std::size_t r = 0; r < grammar_.rules.size(); ++r) {
     const std::int32_t first = grammar_.rules[r].first;
     if (names_rule(first)) {
-      pointers_to_[first].push_back({Pointer::kRuleFirst, static_cast<std::int32_t>(r)});
+      add_pointer(first, Pointer::kRuleFirst, static_cast<std::int32_t>(r));
     }
   }
+}
+
+void RuleReplacement::add_pointer(std::int32_t target, Pointer::Kind kind, std::int32_t owner) {
+  std::int32_t& first = first_pointer_to_[static_cast<std::size_t>(target)];
+  pointers_.push_back({kind, owner, first});
+  first = static_cast<std::int32_t>(pointers_.size() - 1);
 }
 
 std::int32_t& RuleReplacement::target(const Pointer& pointer) {
@@ -69,10 +80,11 @@ std::int32_t& RuleReplacement::target(const Pointer& pointer) {
 }
 
 void RuleReplacement::redirect(std::int32_t from, std::int32_t to) {
-  auto found = pointers_to_.find(from);
-  if (found == pointers_to_.end()) return;
-  for (const Pointer& pointer : found->second) {
-    std::int32_t& value = target(pointer);
+  // Reference nodes all predate the index; a copy is never redirected.
+  if (static_cast<std::size_t>(from) >= first_pointer_to_.size()) return;
+  for (std::int32_t p = first_pointer_to_[static_cast<std::size_t>(from)]; p != -1;
+       p = pointers_[static_cast<std::size_t>(p)].next_pointer) {
+    std::int32_t& value = target(pointers_[static_cast<std::size_t>(p)]);
     if (value == from) value = to;
   }
 }
