@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "netcomp/test_pack.h"
 #include "testutil/capture.h"
 
 namespace vrz::netcomp {
@@ -31,12 +32,21 @@ struct LoadCall {
 };
 LoadCall last_load;
 
-int successful_load(LanguageData&, const std::string& language_dir,
+// The pack every stand-in load reads, whatever directory it is given: the
+// words of kGrammar.
+const std::string& grammar_pack() {
+  static const testutil::TempDir dir;
+  static const std::string pack = testing::build_pack(
+      dir, testing::PackSpec{5, {"COMPUTER q0 q1", "LICHT q2", "AN q3", "AUS q4"}});
+  return pack;
+}
+
+int successful_load(LanguageData& data, const std::string& language_dir,
                     const std::string& language_subdir, const std::string& lexicon_subdir,
                     const std::string& model_subdir, int byte_order, int mode_flags) {
   last_load = LoadCall{last_load.calls + 1, language_dir,  language_subdir, lexicon_subdir,
                        model_subdir,        byte_order,    mode_flags};
-  return 0;
+  return load_language_files(data, grammar_pack(), "", "", "", byte_order, 2);
 }
 
 const char* const kLoaded = " Language files sucessfully loaded \n";

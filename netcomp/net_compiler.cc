@@ -2,9 +2,42 @@
 
 #include <new>
 
+#include "netcomp/compile_error.h"
 #include "netcomp/grammar_parser.h"
+#include "netcomp/model_conversion.h"
+#include "netcomp/model_writer.h"
+#include "netcomp/network_files.h"
+#include "netcomp/pronunciation_variants.h"
+#include "netcomp/state_builder.h"
+#include "netcomp/word_models.h"
 
 namespace vrz::netcomp {
+namespace {
+
+// Runs one step of the expansion; an error it raises sets the failure flag.
+template <typename Step>
+void run_step(NetCompiler& engine, Step step) {
+  try {
+    step();
+  } catch (const CompileError& error) {
+    engine.run.failed = true;
+    engine.run.failure_message = error.message();
+  } catch (const std::bad_alloc&) {
+    engine.run.failed = true;
+    engine.run.failure_message = "Memory Allocation Error";
+  }
+}
+
+}  // namespace
+
+void ExpansionState::clear_tables() {
+  grammar_word_count = 0;
+  variant_counter = 0;
+  triphones.clear();
+  states = {};
+  final_states = {};
+  successor_entries = 0;
+}
 
 int NetCompiler::compile_grammar(const std::string& text, int variant_max, int selection,
                                  int silence) {
@@ -36,26 +69,76 @@ int NetCompiler::expand_network(int variant_max, int selection) {
   }
   expansion.selection = selection;
   expansion.grammar_word_count = static_cast<std::int32_t>(network.words.size());
-  // The expansion of the word network into word models, triphones and model
-  // states runs here once it is built: pronunciation variants, word models,
-  // triphone table, state network and final state list.
-  return kCompileOk;
+  if (variant_max > 1) {
+    if (const int result = add_variants(*this); result != 0) return result;
+  }
+  // The word models live only while the states are built.
+  std::vector<WordModel> models;
+  try {
+    models.resize(network.words.size());
+  } catch (const std::bad_alloc&) {
+    return kCompileFailed;
+  }
+  run_step(*this, [&] { create_hmm(*this, models); });
+  if (run.failed) return kCompileFailed;
+  run_step(*this, [&] { build_states(*this, models, 0); });
+  return run.failed ? kCompileFailed : kCompileOk;
 }
 
-int NetCompiler::write_network_files(const std::string&, int, int, int) {
-  // Not built yet: writing fails, so no run claims a package it did not write.
-  return 1;
+int NetCompiler::write_network_files(const std::string& output_dir, int mean_switch,
+                                     int variance_switch, int flag) {
+  const ModelHeader& header = language.model.header;
+  if ((header.byte_means != 0 && mean_switch == 0) ||
+      (header.byte_variances != 0 && variance_switch == 0)) {
+    return kWriteNeedsNormalisation;
+  }
+  const bool low_byte_first = run.byte_order != 0;
+  try {
+    const std::vector<std::int32_t> no_states;
+    const NetworkView view{
+        header.streams,
+        network.words.size(),
+        expansion.triphones.size(),
+        expansion.states,
+        network.sentence_nodes.empty() ? no_states : network.sentence_nodes.front().entry_states,
+        expansion.final_states};
+    const bool words_written = write_word_list(output_dir, network.words);
+    const bool network_written =
+        write_network_file(output_dir, kNetworkFileName, view, low_byte_first);
+    if (!words_written || !network_written) return kWriteFailed;
+    if (!write_triphone_phones(output_dir, expansion.triphones.entries(), low_byte_first)) {
+      return kWriteFailed;
+    }
+    if (write_model_files(output_dir, language.model, expansion.triphones.entries(),
+                          low_byte_first) != 0) {
+      return kWriteFailed;
+    }
+    if ((header.byte_means == 0 && mean_switch != 0) ||
+        (header.byte_variances == 0 && variance_switch != 0)) {
+      if (convert_model(output_dir, output_dir, mean_switch, variance_switch, header,
+                        low_byte_first) != 0) {
+        return kWriteFailed;
+      }
+    }
+    if (!write_switch_file(output_dir, mean_switch, variance_switch, run.byte_order,
+                           low_byte_first)) {
+      return kWriteFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    return kWriteFailed;
+  }
+  return flag != 0 ? kWriteFlagged : kWriteOk;
 }
 
 void NetCompiler::free_grammar_data() {
   grammar = GrammarState{};
   network.clear();
-  expansion.grammar_word_count = 0;
-  expansion.variant_counter = 0;
+  expansion.clear_tables();
 }
 
 void NetCompiler::release() {
   free_language_data(language);
+  language.lexicon.reset();
   free_grammar_data();
 }
 

@@ -9,6 +9,7 @@
 
 #include "netcomp/grammar_graph.h"
 #include "netcomp/language_files.h"
+#include "netcomp/state_network.h"
 #include "netcomp/word_network.h"
 
 namespace vrz::netcomp {
@@ -22,23 +23,35 @@ inline constexpr int kCompileFailed = 1;
 inline constexpr int kCompileNoMemory = 3;
 inline constexpr int kCompileForbiddenSettings = 9;
 
+// write_network_files results.
+inline constexpr int kWriteOk = 0;
+inline constexpr int kWriteFailed = 1;
+inline constexpr int kWriteNeedsNormalisation = 5;
+inline constexpr int kWriteFlagged = 8;
+
+// The numbers the driver read from the argument vector, and the failure
+// flag. What the load stage derives (the boundary phone, the context-free
+// flag) lives with the language data it came from.
 struct RunState {
   bool failed = false;          // a check inside a stage raised an error
   std::string failure_message;  // the text that error carried; never printed
   int mode_flags = 0;
   int byte_order = 0;           // non-zero: 16-bit values are written low byte first
-  int boundary_phone = 0;
-  bool context_free = false;
 };
 
-// Settings and tables of the network expansion. The word models, triphone
-// table, state table and final state list join this group with the expansion.
+// Settings and tables of the network expansion.
 struct ExpansionState {
   int silence = 0;     // non-zero: the word "_SIL" and silence at the sentence ends
   int selection = 0;   // non-zero: each word's base pronunciation
   int variant_max = 0;
   std::int32_t grammar_word_count = 0;  // word-table size when the parse finished
-  std::int32_t variant_counter = 0;
+  std::int32_t variant_counter = 0;     // variants of the current word taken so far
+  TriphoneTable triphones;
+  std::vector<NetState> states;
+  std::vector<std::int32_t> final_states;  // states after which the sentence may end
+  std::size_t successor_entries = 0;       // over all states, against the limit
+
+  void clear_tables();
 };
 
 class NetCompiler {
@@ -49,12 +62,16 @@ class NetCompiler {
   ~NetCompiler() { release(); }
 
   // Parses the grammar text, checks its rules and builds the word network,
-  // then expands it. 0 on success; 1 when the parse, a check or the expansion
-  // failed; 3 when memory ran out while copying the text or preparing the
-  // parse; 9 when the mode flags forbid the variant maximum or selection switch.
+  // then expands it into the state network. 0 on success; 1 when the parse,
+  // a check or the expansion failed; 3 when memory ran out while copying the
+  // text or preparing the parse; 9 when the mode flags forbid the variant
+  // maximum or selection switch; 1 or 2 from the variant step.
   int compile_grammar(const std::string& text, int variant_max, int selection, int silence);
 
-  // Writes the network and model files into output_dir. 0 on success.
+  // Writes the network and model files into output_dir. 0 on success; 1
+  // when a file could not be written or a value or model reference does not
+  // fit; 5 when the model's byte vectors need a normalisation switch that is
+  // 0; 8 instead of 0 when flag is non-zero.
   int write_network_files(const std::string& output_dir, int mean_switch, int variance_switch,
                           int flag);
 

@@ -1,0 +1,68 @@
+#include "netcomp/test_pack.h"
+
+#include <sstream>
+
+#include "tools/packbuild/pack_builder.h"
+
+namespace vrz::netcomp::testing {
+namespace {
+
+std::string join_numbers(const std::vector<std::int32_t>& numbers) {
+  std::string text;
+  for (const std::int32_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+  return text;
+}
+
+}  // namespace
+
+std::string phone(int n) { return "q" + std::to_string(n); }
+
+std::string build_pack(const testutil::TempDir& dir, const PackSpec& spec) {
+  packbuild::PackSource source;
+  packbuild::LexiconSource lexicon;
+  lexicon.alphabet = "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z _ - '";
+  for (int p = 0; p < spec.phone_count; ++p) lexicon.phones.push_back(phone(p));
+  for (const std::string& line : spec.dictionary) {
+    std::istringstream words(line);
+    packbuild::PronunciationSource pronunciation;
+    words >> pronunciation.word;
+    for (std::string name; words >> name;) pronunciation.phones.push_back(name);
+    lexicon.pronunciations.push_back(pronunciation);
+  }
+  source.lexicon = lexicon;
+  source.model = packbuild::parse_model_options(spec.model);
+  const std::string pack = dir.file("pack");
+  packbuild::write_pack(source, pack);
+  return pack;
+}
+
+LoadedEngine::LoadedEngine(const PackSpec& spec, int byte_order) : pack(build_pack(dir, spec)) {
+  engine.run.mode_flags = 2;
+  engine.run.byte_order = byte_order;
+  load_result = load_language_files(engine.language, pack, "", "", "", byte_order, 2);
+}
+
+std::string describe_states(const NetCompiler& engine) {
+  std::string states = "states:";
+  for (std::size_t s = 0; s < engine.expansion.states.size(); ++s) {
+    const NetState& state = engine.expansion.states[s];
+    states += " " + std::to_string(s) + ":" + std::to_string(state.triphone) + "/" +
+              (state.ends_word() ? std::to_string(state.word) : "-") + "[" +
+              join_numbers(state.successors) + "]";
+  }
+  const auto& nodes = engine.network.sentence_nodes;
+  return states + "\nstart: " + join_numbers(nodes.empty() ? std::vector<std::int32_t>{}
+                                                             : nodes.front().entry_states) +
+         "\nfinal: " + join_numbers(engine.expansion.final_states);
+}
+
+std::string describe_triphones(const NetCompiler& engine) {
+  std::string text;
+  for (const Triphone& t : engine.expansion.triphones.entries()) {
+    text += (text.empty() ? "{" : " {") + std::to_string(t.phone) + "," + std::to_string(t.left) +
+            "," + std::to_string(t.right) + "}";
+  }
+  return text;
+}
+
+}  // namespace vrz::netcomp::testing

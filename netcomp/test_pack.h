@@ -1,0 +1,48 @@
+// Test support: a language pack made by the pack builder from a few lines
+// (phones "q0", "q1", ... and dictionary lines in those names), and a
+// compiler engine that has loaded it as the front end's run would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "netcomp/net_compiler.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz::netcomp::testing {
+
+struct PackSpec {
+  int phone_count = 40;
+  // "WORD PH PH ..." in phone names "q0" ... ; several lines of a word are
+  // its variants in order.
+  std::vector<std::string> dictionary;
+  std::string model = "trees no\nstates 1\n";  // model.txt of the pack builder
+};
+
+// Name of phone number n.
+std::string phone(int n);
+
+// Builds the pack into dir/pack and returns its path.
+std::string build_pack(const testutil::TempDir& dir, const PackSpec& spec);
+
+// An engine that has loaded a pack with the front end's mode flags (2) and
+// the given byte order; load_result holds what the load returned.
+struct LoadedEngine {
+  explicit LoadedEngine(const PackSpec& spec, int byte_order = 1);
+
+  testutil::TempDir dir;
+  std::string pack;
+  NetCompiler engine;
+  int load_result = -1;
+};
+
+// The state network in one line per part:
+//   states: number:triphone/word[successors] ("-" for no word end)
+//   start:  entry states of sentence node 1
+//   final:  the final state list
+std::string describe_states(const NetCompiler& engine);
+
+// The triphone table as "{phone,left,right}" entries.
+std::string describe_triphones(const NetCompiler& engine);
+
+}  // namespace vrz::netcomp::testing

@@ -1,0 +1,48 @@
+// Output of the compiler's binary files: 16-bit values written one at a time
+// in the selected byte order, each checked against the range a word holds.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vrz::netcomp {
+
+// Values a word can take: signed and unsigned 16-bit numbers.
+inline constexpr std::int64_t kMinWordValue = -32768;
+inline constexpr std::int64_t kMaxWordValue = 65535;
+
+// write_word results.
+inline constexpr int kWordWritten = 0;
+inline constexpr int kWordNotWritten = 1;   // a byte could not be written
+inline constexpr int kWordOutOfRange = -1;  // nothing written
+
+// Writes the low 16 bits of value, low byte first when low_byte_first is
+// set, else high byte first.
+int write_word(std::FILE* file, std::int64_t value, bool low_byte_first);
+
+// One output file opened for writing (emptied), that keeps writing after a
+// failed value and remembers that one failed.
+class WordOutput {
+ public:
+  WordOutput() = default;
+  WordOutput(const WordOutput&) = delete;
+  WordOutput& operator=(const WordOutput&) = delete;
+  ~WordOutput() { close(); }
+
+  // False when the file cannot be opened.
+  bool open(const std::string& path, bool low_byte_first);
+  void put(std::int64_t value);
+  // Goes back to the file's first word.
+  void rewind();
+  // Closes the file; true when it was open and every value and byte went in.
+  bool close();
+  bool ok() const { return file_ != nullptr && ok_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool low_byte_first_ = false;
+  bool ok_ = false;
+};
+
+}  // namespace vrz::netcomp
