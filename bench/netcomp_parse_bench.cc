@@ -67,7 +67,7 @@ void parse_and_build_network(benchmark::State& state) {
   for (auto _ : state) {
     vrz::netcomp::NetCompiler engine;
     engine.run.mode_flags = 2;
-    if (engine.compile_grammar(text, 1, 0, 1) != 0) {
+    if (engine.parse_grammar_text(text, 1) != 0) {
       state.SkipWithError("the grammar did not compile");
       break;
     }

@@ -146,7 +146,7 @@ TEST(FinishGrammar, BuildsTheWordNetwork) {
   };
   for (const NetworkCase& c : cases) {
     NetCompiler engine;
-    ASSERT_EQ(engine.compile_grammar(c.text, 1, 0, c.silence), 0) << c.name;
+    ASSERT_EQ(engine.parse_grammar_text(c.text, c.silence), 0) << c.name;
     EXPECT_EQ(network_of(engine), c.network) << c.name;
   }
 }
@@ -169,7 +169,7 @@ TEST(FinishGrammar, RuleChecksFailWithTheirMessages) {
   };
   for (const auto& c : cases) {
     NetCompiler engine;
-    EXPECT_EQ(engine.compile_grammar(c.text, 1, 0, 1), 1) << c.text;
+    EXPECT_EQ(engine.parse_grammar_text(c.text, 1), 1) << c.text;
     EXPECT_TRUE(engine.run.failed) << c.text;
     EXPECT_EQ(engine.run.failure_message, c.message) << c.text;
   }
@@ -191,7 +191,7 @@ TEST(FinishGrammar, MultiplyingGrammarsFailInsteadOfExhaustingMemory) {
   doubled_rules += " " + rule_name(22) + " ---> a .";
   for (const std::string& text : {"start(x). x ---> " + groups + "c .", doubled_rules}) {
     NetCompiler engine;
-    EXPECT_EQ(engine.compile_grammar(text, 1, 0, 1), 1);
+    EXPECT_EQ(engine.parse_grammar_text(text, 1), 1);
     EXPECT_EQ(engine.run.failure_message, "Memory Allocation Error");
   }
 }
@@ -199,8 +199,8 @@ TEST(FinishGrammar, MultiplyingGrammarsFailInsteadOfExhaustingMemory) {
 TEST(FinishGrammar, ReferencesAreOrderedByReferencingRule) {
   NetCompiler engine;
   // The start rule's references are inlined; the others stay listed.
-  ASSERT_EQ(engine.compile_grammar(
-                "start(x). x ---> a . u ---> w v . v ---> b . w ---> v c .", 1, 0, 1),
+  ASSERT_EQ(engine.parse_grammar_text(
+                "start(x). x ---> a . u ---> w v . v ---> b . w ---> v c .", 1),
             0);
   std::string references;
   for (const RuleReference& reference : engine.grammar.references) {
@@ -210,29 +210,11 @@ TEST(FinishGrammar, ReferencesAreOrderedByReferencingRule) {
   EXPECT_EQ(references, "2<1 3<1 2<3 ");
 }
 
-TEST(FinishGrammar, CompileCanRunAgainOnTheSameEngine) {
+TEST(FinishGrammar, ParseCanRunAgainOnTheSameEngine) {
   NetCompiler engine;
-  ASSERT_EQ(engine.compile_grammar("start(x). x ---> a b .", 1, 0, 1), 0);
-  ASSERT_EQ(engine.compile_grammar("start(x). x ---> c .", 1, 0, 0), 0);
+  ASSERT_EQ(engine.parse_grammar_text("start(x). x ---> a b .", 1), 0);
+  ASSERT_EQ(engine.parse_grammar_text("start(x). x ---> c .", 0), 0);
   EXPECT_EQ(network_of(engine), "words: c\nnodes: 1=c 2=end*\narcs: 1>2:c\nlists: 1[1] 2[]");
-}
-
-TEST(FinishGrammar, ModeFlagsForbidSomeSettings) {
-  const struct {
-    int mode_flags;
-    int variant_max;
-    int selection;
-    int result;
-  } cases[] = {
-      {2, 0, 0, 9}, {2, 1, 1, 9}, {2, 1, 0, 0}, {1, 0, 1, 0}, {3, 2, 0, 0},
-  };
-  for (const auto& c : cases) {
-    NetCompiler engine;
-    engine.run.mode_flags = c.mode_flags;
-    EXPECT_EQ(engine.compile_grammar("start(x). x ---> a .", c.variant_max, c.selection, 1),
-              c.result)
-        << c.mode_flags << " " << c.variant_max << " " << c.selection;
-  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string node_table(const GrammarState& grammar) {
 }
 
 int compile(NetCompiler& engine, const std::string& text) {
-  return engine.compile_grammar(text, 1, 0, 1);
+  return engine.parse_grammar_text(text, 1);
 }
 
 TEST(GrammarParser, AcceptsExactlyTheGrammarLanguage) {

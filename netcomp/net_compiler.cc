@@ -41,6 +41,11 @@ void ExpansionState::clear_tables() {
 
 int NetCompiler::compile_grammar(const std::string& text, int variant_max, int selection,
                                  int silence) {
+  if (const int parsed = parse_grammar_text(text, silence); parsed != kCompileOk) return parsed;
+  return expand_network(variant_max, selection);
+}
+
+int NetCompiler::parse_grammar_text(const std::string& text, int silence) {
   free_grammar_data();
   try {
     grammar.text = text;
@@ -55,8 +60,7 @@ int NetCompiler::compile_grammar(const std::string& text, int variant_max, int s
   run.failed = false;
   run.failure_message.clear();
   grammar.cursor = 0;
-  if (parse_grammar(*this) != 0) return kCompileFailed;
-  return expand_network(variant_max, selection);
+  return parse_grammar(*this) == 0 ? kCompileOk : kCompileFailed;
 }
 
 int NetCompiler::expand_network(int variant_max, int selection) {

@@ -68,6 +68,11 @@ class NetCompiler {
   // maximum or selection switch; 1 or 2 from the variant step.
   int compile_grammar(const std::string& text, int variant_max, int selection, int silence);
 
+  // The first part of compile_grammar: frees the grammar data, parses the
+  // text, checks its rules and builds the word network. 0 on success; 1 when
+  // the parse or a check failed; 3 when memory ran out before the parse.
+  int parse_grammar_text(const std::string& text, int silence);
+
   // Writes the network and model files into output_dir. 0 on success; 1
   // when a file could not be written or a value or model reference does not
   // fit; 5 when the model's byte vectors need a normalisation switch that is

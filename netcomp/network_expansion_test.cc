@@ -205,6 +205,34 @@ TEST(NetworkExpansion, SelectionSwitchMakesTheDictionaryEntriesVariants) {
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:2/2[] 1:1/1[]\nstart: 0 1\nfinal: 0 1");
 }
 
+TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
+  const struct {
+    int mode_flags;
+    int variant_max;
+    int selection;
+    int result;
+  } cases[] = {
+      {2, 0, 0, 9}, {2, 1, 1, 9}, {2, 1, 0, 0}, {1, 0, 1, 0}, {3, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    LoadedEngine loaded(PackSpec{5, {"A q1"}});
+    loaded.engine.run.mode_flags = c.mode_flags;
+    EXPECT_EQ(loaded.engine.compile_grammar("start(x). x ---> a .", c.variant_max, c.selection, 1),
+              c.result)
+        << c.mode_flags << " " << c.variant_max << " " << c.selection;
+  }
+}
+
+// Every table of the expansion starts afresh with the next grammar.
+TEST(NetworkExpansion, CompileCanRunAgainOnTheSameEngine) {
+  LoadedEngine loaded(PackSpec{40, {"A q1 q2", "B q3"}, kNoTrees});
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", 2, 0, 1), 0);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
+  EXPECT_EQ(describe_states(loaded.engine),
+            "states: 0:0/0[0] 1:2/1[0] 2:1/-[1] 3:0/0[2 3]\nstart: 2 3\nfinal: 0 1");
+  EXPECT_EQ(describe_triphones(loaded.engine), "{255,255,255} {1,255,255} {2,255,255}");
+}
+
 // A chain of 2^17 words built by rules that double each other: the states
 // are built without deep recursion, whatever the stack.
 TEST(NetworkExpansion, DeepNetworkIsBuilt) {
