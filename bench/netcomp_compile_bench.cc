@@ -36,11 +36,10 @@ std::string word(const std::string& prefix, std::int64_t i) {
   return prefix + letters;
 }
 
-const std::vector<std::string> kUnits = {"ONE", "TWO", "THREE", "FOUR", "FIVE",
+const std::vector<std::string> kUnits = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
                                          "SIX", "SEVEN", "EIGHT", "NINE"};
-const std::vector<std::string> kTeens = {"TEN",      "ELEVEN",  "TWELVE",    "THIRTEEN",
-                                         "FOURTEEN", "FIFTEEN", "SIXTEEN",   "SEVENTEEN",
-                                         "EIGHTEEN", "NINETEEN"};
+const std::vector<std::string> kTeens = {"TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
+                                         "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
 const std::vector<std::string> kTens = {"TWENTY", "THIRTY",  "FORTY",  "FIFTY",
                                         "SIXTY",  "SEVENTY", "EIGHTY", "NINETY"};
 

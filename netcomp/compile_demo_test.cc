@@ -43,17 +43,16 @@ const std::string kEverydayGrammar =
     ").";
 
 const std::vector<std::string> kPackageFiles = {
-    "boot5501.bin", "boot5502.bin", "boot5503.bin", "boot5506.bin", "boot5507.bin",
-    "boot5508.bin", "boot5509.bin", "boot5510.bin", "boot5511.bin", "boot5512.bin",
-    "boot5513.bin", "boot5516.bin"};
+    "boot5501.bin", "boot5502.bin", "boot5503.bin", "boot5506.bin", "boot5507.bin", "boot5508.bin",
+    "boot5509.bin", "boot5510.bin", "boot5511.bin", "boot5512.bin", "boot5513.bin", "boot5516.bin"};
 
 std::vector<std::uint16_t> words_of(const std::string& bytes, bool low_byte_first) {
   std::vector<std::uint16_t> words;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto first = static_cast<std::uint8_t>(bytes[i]);
     const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
-    words.push_back(static_cast<std::uint16_t>(low_byte_first ? first | second << 8
-                                                              : first << 8 | second));
+    words.push_back(
+        static_cast<std::uint16_t>(low_byte_first ? first | second << 8 : first << 8 | second));
   }
   return words;
 }
@@ -69,18 +68,18 @@ class CompileDemo : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     pack_dir_ = new TempDir();
-    packbuild::write_pack(
-        packbuild::read_pack_source(testutil::source_root() / "packs" / "demo"), pack_dir_->path());
+    packbuild::write_pack(packbuild::read_pack_source(testutil::source_root() / "packs" / "demo"),
+                          pack_dir_->path());
   }
   static void TearDownTestSuite() { delete pack_dir_; }
 
   // Compiles with the front end's vector, elements 5 and 8 replaced.
   std::string compile(const std::string& variant_max, const std::string& byte_order) {
     std::ostringstream lines;
-    status_ = compile_network({"zadezuz", "quenda.grm", out_.path().string(),
-                               pack_dir_->path().string() + "/", "", variant_max, "0", "1",
-                               byte_order, "0", "0", "2"},
-                              kEverydayGrammar, lines);
+    status_ = compile_network(
+        {"zadezuz", "quenda.grm", out_.path().string(), pack_dir_->path().string() + "/", "",
+         variant_max, "0", "1", byte_order, "0", "0", "2"},
+        kEverydayGrammar, lines);
     return lines.str();
   }
 

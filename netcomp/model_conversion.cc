@@ -46,7 +46,8 @@ bool convert_vectors(const std::string& input_dir, const std::string& output_dir
                      std::span<std::uint16_t> shifts) {
   const auto vectors = read_vector_file(input_dir + file_name, dimension);
   if (!vectors) return false;
-  const QuantisedVectors quantised = quantise_vectors(vectors->components, vectors->count, dimension);
+  const QuantisedVectors quantised =
+      quantise_vectors(vectors->components, vectors->count, dimension);
   std::copy(quantised.shifts.begin(), quantised.shifts.end(), shifts.begin());
   WordOutput out;
   if (!out.open(output_dir + file_name, low_byte_first)) return false;
@@ -143,7 +144,8 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
     const std::int16_t* vector = components.data() + v * width;
     for (std::size_t i = 0; i < dimension; ++i) {
       const auto high = static_cast<std::uint16_t>(quantise(vector[i], result.shifts[i]));
-      const auto low = static_cast<std::uint16_t>(quantise(vector[i + dimension], result.shifts[i + dimension]));
+      const auto low =
+          static_cast<std::uint16_t>(quantise(vector[i + dimension], result.shifts[i + dimension]));
       result.words.push_back(static_cast<std::uint16_t>((high & kHighByte) | (low >> 8)));
     }
   }
@@ -153,9 +155,8 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
 int convert_model(const std::string& input_dir, const std::string& output_dir, int mean_switch,
                   int variance_switch, const ModelHeader& header, bool low_byte_first) {
   try {
-    return convert(input_dir, output_dir, mean_switch, variance_switch, header, low_byte_first)
-               ? 0
-               : 1;
+    return convert(input_dir, output_dir, mean_switch, variance_switch, header, low_byte_first) ? 0
+                                                                                                : 1;
   } catch (const std::bad_alloc&) {
     return 1;
   }

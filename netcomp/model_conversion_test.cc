@@ -28,8 +28,8 @@ TEST(Quantiser, ShiftBringsTheLargestValueIntoTheTopRange) {
   const struct {
     std::int32_t largest;
     std::uint16_t shift;
-  } cases[] = {{0x4000, 0}, {0x7FFF, 0}, {0x3FFF, 1}, {0x2000, 1}, {0x1FFF, 2},
-               {1, 14},     {0, 0},      {32768, 0}};
+  } cases[] = {{0x4000, 0}, {0x7FFF, 0}, {0x3FFF, 1}, {0x2000, 1},
+               {0x1FFF, 2}, {1, 14},     {0, 0},      {32768, 0}};
   for (const auto& c : cases) EXPECT_EQ(quantiser_shift(c.largest), c.shift) << c.largest;
 }
 
@@ -39,9 +39,9 @@ TEST(Quantiser, RoundsToTheHighByteWithTheSign) {
     std::uint16_t shift;
     std::int16_t quantised;
   } cases[] = {
-      {100, 0, 0},           {200, 0, 256},          {-300, 0, -256},
-      {0x2080, 1, 0x4100},   {32600, 0, 0x7F00},     {0x4000, 1, 0x7F00},
-      {-32768, 0, -0x7F00},  {32511, 0, 0x7F00},     {32383, 0, 0x7E00},
+      {100, 0, 0},          {200, 0, 256},      {-300, 0, -256},
+      {0x2080, 1, 0x4100},  {32600, 0, 0x7F00}, {0x4000, 1, 0x7F00},
+      {-32768, 0, -0x7F00}, {32511, 0, 0x7F00}, {32383, 0, 0x7E00},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quantise(c.value, c.shift), c.quantised) << c.value << " << " << c.shift;
@@ -51,8 +51,8 @@ TEST(Quantiser, RoundsToTheHighByteWithTheSign) {
 TEST(Quantiser, PacksComponentsIAndIPlusDimension) {
   // Two vectors of dimension 1: component 0 needs two doublings, component 1
   // one; an all-zero or most negative component keeps shift 0.
-  const QuantisedVectors quantised = quantise_vectors(
-      std::vector<std::int16_t>{0x1000, -0x2000, 0x0800, 0x0100}, 2, 1);
+  const QuantisedVectors quantised =
+      quantise_vectors(std::vector<std::int16_t>{0x1000, -0x2000, 0x0800, 0x0100}, 2, 1);
   EXPECT_EQ(quantised.shifts, (Words{2, 1}));
   EXPECT_EQ(quantised.words, (Words{0x40C0, 0x2002}));
   const QuantisedVectors extremes =

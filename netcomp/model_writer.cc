@@ -127,12 +127,13 @@ class ModelWriter {
   bool write_triphone_unit(std::size_t unit, const Triphone& triphone, std::int32_t stream) {
     if (triphone.phone < 0) return false;
     const auto phone = static_cast<std::uint64_t>(triphone.phone);
-    const std::uint64_t hmm =
-        header_.per_stream_models != 0
-            ? phone * static_cast<std::uint64_t>(header_.streams) + static_cast<std::uint64_t>(stream)
-            : phone;
+    const std::uint64_t hmm = header_.per_stream_models != 0
+                                  ? phone * static_cast<std::uint64_t>(header_.streams) +
+                                        static_cast<std::uint64_t>(stream)
+                                  : phone;
     if (!tables_.hmm_offsets.holds(hmm)) return false;
     const std::uint64_t size = tables_.hmms.at(tables_.hmm_offsets.at(hmm));
+    if (size == 0) return false;
     std::vector<std::uint64_t> tied(size - 1);
     for (std::size_t k = 0; k < tied.size(); ++k) {
       if (tying_.tie_state(triphone.phone, triphone.left, triphone.right,
@@ -184,8 +185,7 @@ class ModelWriter {
       if (record->weights_inline) {
         weight = tables_.mixtures.at(at++);
       } else {
-        const std::uint64_t index =
-            std::uint64_t{record->weight_set} * tables_.weight_stride + g;
+        const std::uint64_t index = std::uint64_t{record->weight_set} * tables_.weight_stride + g;
         if (index >= tables_.weights.size()) return false;
         weight = tables_.weights[index];
       }
@@ -196,7 +196,8 @@ class ModelWriter {
       mixtures_.put(mean);
       mixtures_.put(variance);
     }
-    const std::uint64_t end = work_.mixture_positions.back() + 1 + 3 * std::uint64_t{record->gaussians};
+    const std::uint64_t end =
+        work_.mixture_positions.back() + 1 + 3 * std::uint64_t{record->gaussians};
     if (!fits_word(end)) return false;
     work_.mixture_positions.push_back(static_cast<std::int32_t>(end));
     return true;
@@ -292,8 +293,7 @@ class ModelWriter {
 int write_model_files(const std::string& output_dir, AcousticModel& model,
                       std::span<const Triphone> triphones, bool low_byte_first) {
   try {
-    return ModelWriter(model, triphones, low_byte_first).write(output_dir) ? kWritten
-                                                                            : kNotWritten;
+    return ModelWriter(model, triphones, low_byte_first).write(output_dir) ? kWritten : kNotWritten;
   } catch (const std::bad_alloc&) {
     return kNotWritten;
   }

@@ -125,9 +125,9 @@ TEST(StateTying, ContextFreeNumbering) {
     std::int32_t phone, k, stream;
     std::uint64_t tied;
   } cases[] = {
-      {0, 0, 0, 0, 0}, {0, 0, 2, 0, 2}, {0, 0, 0, 1, 3}, {0, 0, 2, 1, 5},
+      {0, 0, 0, 0, 0}, {0, 0, 2, 0, 2}, {0, 0, 0, 1, 3},  {0, 0, 2, 1, 5},
       {0, 1, 0, 0, 6}, {0, 1, 1, 1, 9}, {0, 2, 0, 1, 11}, {0, 3, 2, 1, 17},
-      {1, 0, 0, 0, 0}, {1, 0, 1, 1, 4}, {1, 1, 0, 0, 5}, {1, 1, 2, 1, 8},
+      {1, 0, 0, 0, 0}, {1, 0, 1, 1, 4}, {1, 1, 0, 0, 5},  {1, 1, 2, 1, 8},
   };
   for (const auto& c : cases) {
     model.header.per_stream_models = c.per_stream;
@@ -163,10 +163,9 @@ TEST(StateTying, TreesAskAboutTheContexts) {
     std::int32_t phone, left, right;
     std::uint64_t tied;
   } cases[] = {
-      {{1, 0x02}, 0, 2, 7, 3},        {{1, 0x02}, 0, 7, 2, 5},
-      {{1, 0x82}, 0, 7, 2, 3},        {{1, 0x82}, 0, 2, 7, 5},
-      {{2, 0x05, 0x83}, 0, 5, 9, 3},  {{2, 0x05, 0x83}, 0, 9, 3, 3},
-      {{2, 0x05, 0x83}, 0, 3, 5, 5},  {{1, 0x02}, 1, 2, 7, 1},
+      {{1, 0x02}, 0, 2, 7, 3},       {{1, 0x02}, 0, 7, 2, 5},       {{1, 0x82}, 0, 7, 2, 3},
+      {{1, 0x82}, 0, 2, 7, 5},       {{2, 0x05, 0x83}, 0, 5, 9, 3}, {{2, 0x05, 0x83}, 0, 9, 3, 3},
+      {{2, 0x05, 0x83}, 0, 3, 5, 5}, {{1, 0x02}, 1, 2, 7, 1},
   };
   for (const auto& c : cases) {
     const AcousticModel model = tree_model(c.question);
@@ -184,17 +183,27 @@ TEST(StateTying, TreeDataOutsideItsTablesFails) {
   } cases[] = {
       {"no tree for the state", [](AcousticModel&) {}, 0, 1},
       {"no tree table entry for the phone", [](AcousticModel&) {}, 3, 0},
-      {"group beyond the tree table", [](AcousticModel& m) { m.tables.tree_table.values[0] = 9; }, 0, 0},
-      {"tree start beyond the tree data", [](AcousticModel& m) { m.tables.tree_table.values[3] = 4; }, 0, 0},
-      {"question beyond the question table", [](AcousticModel& m) { m.tables.tree.values[0] = 1; }, 0, 0},
+      {"group beyond the tree table", [](AcousticModel& m) { m.tables.tree_table.values[0] = 9; },
+       0, 0},
+      {"tree start beyond the tree data",
+       [](AcousticModel& m) { m.tables.tree_table.values[3] = 4; }, 0, 0},
+      {"question beyond the question table", [](AcousticModel& m) { m.tables.tree.values[0] = 1; },
+       0, 0},
       {"question offset beyond the questions",
        [](AcousticModel& m) { m.tables.question_offsets.values[0] = 2; }, 0, 0},
-      {"question list beyond the questions", [](AcousticModel& m) { m.tables.questions.values[0] = 2; }, 0, 0},
+      {"question list beyond the questions",
+       [](AcousticModel& m) { m.tables.questions.values[0] = 2; }, 0, 0},
       {"subtree running off the tree data",
-       [](AcousticModel& m) { m.tables.tree = counted(Words{0, 0, 0x8001}); }, 0, 0},
+       [](AcousticModel& m) {
+         m.tables.tree = counted(Words{0, 0, 0x8001});
+       },
+       0, 0},
       // Values the file lacks read as question 0: no leaf can follow.
       {"tree data shorter than its count",
-       [](AcousticModel& m) { m.tables.tree = CountedTable<std::uint16_t>{0x7FFFFFFF, Words{0}}; }, 0, 0},
+       [](AcousticModel& m) {
+         m.tables.tree = CountedTable<std::uint16_t>{0x7FFFFFFF, Words{0}};
+       },
+       0, 0},
   };
   for (const auto& c : cases) {
     AcousticModel model = tree_model({1, 0x82});
@@ -209,8 +218,12 @@ AcousticModel tree_model_with_tables(Words tree) {
   AcousticModel model = tree_model({1, 0x02});
   model.tables.tree = counted(std::move(tree));
   set_hmms(model, {{2, 1, 2, 3}, {2, 4, 5, 6}, {2, 7, 8, 9}});
-  set_mixtures(model, {{2, 100, 0, 0, 101, 1, 0}, {1, 110, 1, 0}, {1, 120, 0, 0}, {1, 130, 1, 0},
-                       {1, 140, 0, 0}, {1, 150, 1, 0}});
+  set_mixtures(model, {{2, 100, 0, 0, 101, 1, 0},
+                       {1, 110, 1, 0},
+                       {1, 120, 0, 0},
+                       {1, 130, 1, 0},
+                       {1, 140, 0, 0},
+                       {1, 150, 1, 0}});
   model.tables.means = vectors(2, false, {1, 2, 3, 4});
   model.tables.variances = vectors(2, false, {5, 6});
   model.tables.variance_constants = counted(Words{7});
@@ -250,15 +263,16 @@ TEST(ModelWriter, BuiltInMeanOffsetIsClampedInTheLoadedTable) {
   // reaches the first two components (the static width).
   const auto s = [](int v) { return static_cast<std::uint16_t>(v); };
   EXPECT_EQ(file_words(out, "boot5508.bin"),
-            (Words{3, s(100 + 14951), s(200 - 2789), 300, 400, 32767, s(-32768), 5, 6,
-                   s(14951), s(-2789), 0, 0}));
+            (Words{3, s(100 + 14951), s(200 - 2789), 300, 400, 32767, s(-32768), 5, 6, s(14951),
+                   s(-2789), 0, 0}));
   EXPECT_EQ(model.tables.means.components[0], 32767);
   EXPECT_EQ(model.tables.means.components[1], -32768);
 }
 
 TEST(ModelWriter, ByteComponentVectorsPairAcrossTheStaticWidth) {
   std::vector<std::int16_t> components(16);
-  for (int i = 0; i < 16; ++i) components[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(0x10 + i);
+  for (int i = 0; i < 16; ++i)
+    components[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(0x10 + i);
   const struct {
     std::int32_t static_width;
     int result;
@@ -279,7 +293,8 @@ TEST(ModelWriter, ByteComponentVectorsPairAcrossTheStaticWidth) {
     std::vector<std::int16_t> all;
     for (int v = 0; v < 3; ++v) all.insert(all.end(), components.begin(), components.end());
     model.tables.means = vectors(16, true, all);
-    model.tables.variances = vectors(16, true, std::vector<std::int16_t>(all.begin(), all.begin() + 32));
+    model.tables.variances =
+        vectors(16, true, std::vector<std::int16_t>(all.begin(), all.begin() + 32));
     TempDir out;
     EXPECT_EQ(write_model_files(out.path().string(), model, kTwoPhones, true), c.result)
         << c.static_width;
@@ -326,9 +341,18 @@ TEST(ModelWriter, ReferencesOutsideTheirTablesFailTheWrite) {
     std::string name;
     std::function<void(AcousticModel&)> damage;
   } cases[] = {
-      {"silence record beyond the mixtures", [](AcousticModel& m) { m.tables.silence = {9, 3, 2}; }},
-      {"silence HMM beyond the HMMs", [](AcousticModel& m) { m.tables.silence = {2, 3, 7}; }},
-      {"silence HMM of another size", [](AcousticModel& m) { m.tables.silence = {2, 3, 0}; }},
+      {"silence record beyond the mixtures",
+       [](AcousticModel& m) {
+         m.tables.silence = {9, 3, 2};
+       }},
+      {"silence HMM beyond the HMMs",
+       [](AcousticModel& m) {
+         m.tables.silence = {2, 3, 7};
+       }},
+      {"silence HMM of another size",
+       [](AcousticModel& m) {
+         m.tables.silence = {2, 3, 0};
+       }},
       {"no silence model", [](AcousticModel& m) { m.tables.silence = {}; }},
       {"mean beyond the means", [](AcousticModel& m) { m.tables.mixtures.values[2] = 3; }},
       {"variance beyond the variances", [](AcousticModel& m) { m.tables.mixtures.values[3] = 2; }},
@@ -341,7 +365,10 @@ TEST(ModelWriter, ReferencesOutsideTheirTablesFailTheWrite) {
          m.tables.weights = {1, 2};
          set_mixtures(m, {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}});
        }},
-      {"phone without an HMM", [](AcousticModel& m) { set_hmms(m, {{2, 1, 2, 3}, {3, 7, 8, 9, 10, 11, 12, 13, 14}}); }},
+      {"phone without an HMM",
+       [](AcousticModel& m) {
+         set_hmms(m, {{2, 1, 2, 3}, {3, 7, 8, 9, 10, 11, 12, 13, 14}});
+       }},
       {"tied state beyond the mixtures",
        [](AcousticModel& m) {
          set_mixtures(m, {{1, 100, 0, 0}});

@@ -36,13 +36,13 @@ struct RunState {
   bool failed = false;          // a check inside a stage raised an error
   std::string failure_message;  // the text that error carried; never printed
   int mode_flags = 0;
-  int byte_order = 0;           // non-zero: 16-bit values are written low byte first
+  int byte_order = 0;  // non-zero: 16-bit values are written low byte first
 };
 
 // Settings and tables of the network expansion.
 struct ExpansionState {
-  int silence = 0;     // non-zero: the word "_SIL" and silence at the sentence ends
-  int selection = 0;   // non-zero: each word's base pronunciation
+  int silence = 0;    // non-zero: the word "_SIL" and silence at the sentence ends
+  int selection = 0;  // non-zero: each word's base pronunciation
   int variant_max = 0;
   std::int32_t grammar_word_count = 0;  // word-table size when the parse finished
   std::int32_t variant_counter = 0;     // variants of the current word taken so far

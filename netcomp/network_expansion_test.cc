@@ -28,18 +28,32 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
     std::string model;
     std::string triphones;
   } cases[] = {
-      {"two phones between boundaries", "start(x). x ---> ON .", {"ON q12 q30"}, kTrees,
+      {"two phones between boundaries",
+       "start(x). x ---> ON .",
+       {"ON q12 q30"},
+       kTrees,
        "{255,255,255} {12,40,30} {30,12,40}"},
       {"one phone", "start(x). x ---> A .", {"A q7"}, kTrees, "{255,255,255} {7,40,40}"},
-      {"context-free model", "start(x). x ---> ON .", {"ON q12 q30"}, kNoTrees,
+      {"context-free model",
+       "start(x). x ---> ON .",
+       {"ON q12 q30"},
+       kNoTrees,
        "{255,255,255} {12,255,255} {30,255,255}"},
-      {"repeated triphones once, in order of first use", "start(x). x ---> AB BA AB .",
-       {"AB q1 q2 q1 q2", "BA q2 q1"}, kTrees,
+      {"repeated triphones once, in order of first use",
+       "start(x). x ---> AB BA AB .",
+       {"AB q1 q2 q1 q2", "BA q2 q1"},
+       kTrees,
        "{255,255,255} {1,40,2} {2,1,1} {1,2,2} {2,1,40} {2,40,1} {1,2,40}"},
-      {"silence word in the grammar", "start(x). x ---> _SIL A .", {"A q7"}, kTrees,
+      {"silence word in the grammar",
+       "start(x). x ---> _SIL A .",
+       {"A q7"},
+       kTrees,
        "{255,255,255} {7,40,40}"},
-      {"first dictionary entry of a word with variants", "start(x). x ---> ON .",
-       {"ON q1 q2", "ON q3"}, kNoTrees, "{255,255,255} {1,255,255} {2,255,255}"},
+      {"first dictionary entry of a word with variants",
+       "start(x). x ---> ON .",
+       {"ON q1 q2", "ON q3"},
+       kNoTrees,
+       "{255,255,255} {1,255,255} {2,255,255}"},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackSpec{40, c.dictionary, c.model});
@@ -101,8 +115,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
     std::string arcs;
     std::string triphones;
   } cases[] = {
-      {1, "words: _SIL AN AUS\n1: AUS AN\n2:\n3: AN",
-       "{255,255,255} {1,40,2} {2,1,40} {6,40,40}"},
+      {1, "words: _SIL AN AUS\n1: AUS AN\n2:\n3: AN", "{255,255,255} {1,40,2} {2,1,40} {6,40,40}"},
       {2, "words: _SIL AN AUS AN+1\n1: AUS AN AN+1\n2:\n3: AN AN+1",
        "{255,255,255} {1,40,2} {2,1,40} {3,40,40} {6,40,40}"},
       // Each new arc goes right after the arc it copies, so the second
@@ -141,17 +154,37 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
     int result;
     std::string message;
   } cases[] = {
-      {"word missing from the dictionary", "start(x). x ---> A B .", {"A q1"}, 1, 1,
+      {"word missing from the dictionary",
+       "start(x). x ---> A B .",
+       {"A q1"},
+       1,
+       1,
        "create_hmm: lookup pronunciation failed\n"},
       {"31 phones fit a word model", "start(x). x ---> A .", {"A" + phones_31}, 1, 0, ""},
-      {"32 phones do not", "start(x). x ---> A .", {"A" + phones_32}, 1, 1,
+      {"32 phones do not",
+       "start(x). x ---> A .",
+       {"A" + phones_32},
+       1,
+       1,
        "create_hmm: lookup pronunciation failed\n"},
-      {"variant of 32 phones stays without phones", "start(x). x ---> A .",
-       {"A q1", "A" + phones_32}, 2, 0, ""},
-      {"variant name beyond 31 characters", "start(x). x ---> " + long_word + " .",
-       {long_word + " q1", long_word + " q2"}, 2, 1, "Error: variant word name too long\n"},
-      {"variant name of 31 characters", "start(x). x ---> " + long_word.substr(2) + " .",
-       {long_word.substr(2) + " q1", long_word.substr(2) + " q2"}, 2, 0, ""},
+      {"variant of 32 phones stays without phones",
+       "start(x). x ---> A .",
+       {"A q1", "A" + phones_32},
+       2,
+       0,
+       ""},
+      {"variant name beyond 31 characters",
+       "start(x). x ---> " + long_word + " .",
+       {long_word + " q1", long_word + " q2"},
+       2,
+       1,
+       "Error: variant word name too long\n"},
+      {"variant name of 31 characters",
+       "start(x). x ---> " + long_word.substr(2) + " .",
+       {long_word.substr(2) + " q1", long_word.substr(2) + " q2"},
+       2,
+       0,
+       ""},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackSpec{40, c.dictionary, kNoTrees});
@@ -238,7 +271,8 @@ TEST(NetworkExpansion, CompileCanRunAgainOnTheSameEngine) {
 TEST(NetworkExpansion, DeepNetworkIsBuilt) {
   std::string grammar = "start(Ra).";
   for (char level = 'a'; level < 'a' + 17; ++level) {
-    grammar += std::string(" R") + level + " ---> R" + char(level + 1) + " R" + char(level + 1) + " .";
+    grammar +=
+        std::string(" R") + level + " ---> R" + char(level + 1) + " R" + char(level + 1) + " .";
   }
   grammar += std::string(" R") + char('a' + 17) + " ---> A .";
   LoadedEngine loaded(PackSpec{40, {"A q1"}, kNoTrees});

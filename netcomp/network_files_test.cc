@@ -27,8 +27,8 @@ std::vector<std::uint16_t> words_of(const std::string& bytes, bool low_byte_firs
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto first = static_cast<std::uint8_t>(bytes[i]);
     const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
-    words.push_back(static_cast<std::uint16_t>(low_byte_first ? first | second << 8
-                                                              : first << 8 | second));
+    words.push_back(
+        static_cast<std::uint16_t>(low_byte_first ? first | second << 8 : first << 8 | second));
   }
   return words;
 }
@@ -40,14 +40,10 @@ TEST(WriteWord, RangeAndByteOrder) {
     int result;
     std::string bytes;
   } cases[] = {
-      {0x1234, true, 0, "\x34\x12"},
-      {0x1234, false, 0, "\x12\x34"},
-      {-1, true, 0, "\xFF\xFF"},
-      {-32768, true, 0, std::string("\x00\x80", 2)},
-      {65535, false, 0, "\xFF\xFF"},
-      {0xFFFE, true, 0, "\xFE\xFF"},
-      {65536, true, -1, ""},
-      {-32769, false, -1, ""},
+      {0x1234, true, 0, "\x34\x12"}, {0x1234, false, 0, "\x12\x34"},
+      {-1, true, 0, "\xFF\xFF"},     {-32768, true, 0, std::string("\x00\x80", 2)},
+      {65535, false, 0, "\xFF\xFF"}, {0xFFFE, true, 0, "\xFE\xFF"},
+      {65536, true, -1, ""},         {-32769, false, -1, ""},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -63,13 +59,13 @@ TEST(WriteWord, RangeAndByteOrder) {
 // 'start(x). x ---> A .' with silence, two streams and A of two phones.
 TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
   const std::vector<std::uint16_t> network = {
-      35, 6, 4, 2, 2, 3, 11, 15, 19, 23, 27, 30,  // header and record positions
-      0, 2, 2, 3,                                 // start record
-      0, 2, 0, 1,                                 // final record
-      0, 0x8000 + 1, 0, 0,                        // silence of the end place
-      2, 0x8000 + 1, 0, 1,                        // A's second phone, word 1
-      1, 1, 1,                                    // A's first phone
-      0, 0x8000 + 2, 2, 3, 0};                    // silence of the start place
+      35, 6,          4, 2, 2, 3, 11, 15, 19, 23, 27, 30,  // header and record positions
+      0,  2,          2, 3,                                // start record
+      0,  2,          0, 1,                                // final record
+      0,  0x8000 + 1, 0, 0,                                // silence of the end place
+      2,  0x8000 + 1, 0, 1,                                // A's second phone, word 1
+      1,  1,          1,                                   // A's first phone
+      0,  0x8000 + 2, 2, 3, 0};                            // silence of the start place
   for (const int byte_order : {1, 0}) {
     LoadedEngine loaded(PackSpec{40, {"A q4 q9"}}, byte_order);
     ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
@@ -113,10 +109,10 @@ TEST(NetworkFiles, WriteStageResults) {
       {"flag", "trees no\n", 0, 0, 1, false, 8},
       {"byte means need the mean switch", "trees no\nbyte_means yes\nmean_offset no\n", 0, 1, 0,
        false, 5},
-      {"byte variances need the variance switch", "trees no\nbyte_variances yes\n", 1, 0, 0,
-       false, 5},
-      {"byte means with the switch", "trees no\nbyte_means yes\nmean_offset no\n", 1, 0, 0,
-       false, 0},
+      {"byte variances need the variance switch", "trees no\nbyte_variances yes\n", 1, 0, 0, false,
+       5},
+      {"byte means with the switch", "trees no\nbyte_means yes\nmean_offset no\n", 1, 0, 0, false,
+       0},
       {"conversion without dim.bin", "trees no\n", 1, 0, 0, false, 1},
       {"no output directory", "trees no\n", 0, 0, 0, true, 1},
   };
@@ -161,8 +157,7 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
     ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words), 1, 0, 1), 0) << c.words;
     ASSERT_EQ(loaded.engine.expansion.states.size(), 2 * c.words + 1);
     TempDir out;
-    EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), c.result)
-        << c.words;
+    EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), c.result) << c.words;
     if (c.result == 0) {
       // Word 0 and the positions wrap at 16 bits.
       const std::vector<std::uint16_t> words = words_of(read_file(out.file("boot5501.bin")), true);
@@ -178,8 +173,8 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsIsAnOutputError) {
   TempDir dir;
   const std::string pack = testing::build_pack(dir, PackSpec{40, {"A q4"}});
   std::ostringstream out;
-  EXPECT_EQ(compile_network({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1",
-                             "1", "0", "0", "2"},
+  EXPECT_EQ(compile_network({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1", "1",
+                             "0", "0", "2"},
                             chain_grammar(32768), out),
             1);
   EXPECT_EQ(out.str(), " Language files sucessfully loaded \n ! Grammar output error\n");

@@ -32,8 +32,9 @@ void add_variant(WordNetwork& network, const std::string& word, int number,
   const std::int32_t word_number = network.find_word(name) + 2;
   for (const std::size_t a : carrying_arcs) {
     const WordArc old_arc = network.arcs[a];
-    const std::int32_t position = append_entry(
-        network.arcs, kArcTableStep, WordArc{old_arc.from, old_arc.to, word_number, old_arc.next_arc});
+    const std::int32_t position =
+        append_entry(network.arcs, kArcTableStep,
+                     WordArc{old_arc.from, old_arc.to, word_number, old_arc.next_arc});
     network.arcs[a].next_arc = position + 1;
   }
 }

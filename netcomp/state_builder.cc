@@ -10,8 +10,8 @@ namespace {
 // A sentence node under construction and the arc of its list it is at.
 struct Frame {
   std::size_t node;
-  std::int32_t arc;          // arc number; 0 when the list is done
-  bool target_built = false; // the arc's target has been built
+  std::int32_t arc;           // arc number; 0 when the list is done
+  bool target_built = false;  // the arc's target has been built
 };
 
 class StateBuilder {
@@ -80,9 +80,9 @@ class StateBuilder {
     for (std::size_t i = model.count; i-- > 0;) {
       const std::int32_t phone = model.phones[i];
       const std::int32_t triphone =
-          phone == kNoPhone ? 0
-                            : expansion_.triphones.find(
-                                  phone_in_context(model, i, boundary_, context_free_));
+          phone == kNoPhone
+              ? 0
+              : expansion_.triphones.find(phone_in_context(model, i, boundary_, context_free_));
       if (i + 1 == model.count) {
         // Creating a state leaves the entry lists alone, so the target's list
         // can be read in place.

@@ -17,7 +17,6 @@ class NetCompiler;
 // after clearing every sentence node's mark. The places that follow a
 // sentence node are built before its own arcs; the walk keeps its own
 // stack, so a deep network cannot exhaust the program's.
-void build_states(NetCompiler& engine, const std::vector<WordModel>& models,
-                  std::int32_t position);
+void build_states(NetCompiler& engine, const std::vector<WordModel>& models, std::int32_t position);
 
 }  // namespace vrz::netcomp

@@ -21,14 +21,15 @@ StateTying::StateTying(const AcousticModel& model) : model_(model) {
   std::uint64_t states = 0;
   for (std::uint32_t h = 0; h < tables.hmm_offsets.count; ++h) {
     states_before_.push_back(states);
-    // The loader checked that every record starts with a value of 1 or more.
-    states += tables.hmms.at(tables.hmm_offsets.at(h)) - 1u;
+    // A record of value n has n - 1 emitting states.
+    const std::uint16_t size = tables.hmms.at(tables.hmm_offsets.at(h));
+    states += size == 0 ? 0 : size - 1u;
   }
   states_before_.push_back(states);
 }
 
-int StateTying::tie_state(std::int32_t phone, std::int32_t left, std::int32_t right,
-                          std::int32_t k, std::int32_t stream, std::uint64_t& tied) const {
+int StateTying::tie_state(std::int32_t phone, std::int32_t left, std::int32_t right, std::int32_t k,
+                          std::int32_t stream, std::uint64_t& tied) const {
   if (phone < 0 || k < 0 || stream < 0 || model_.header.streams <= 0) return 1;
   return model_.context_free ? tie_in_sequence(phone, k, stream, tied)
                              : tie_in_tree(phone, left, right, k, stream, tied);
@@ -42,7 +43,8 @@ int StateTying::tie_in_sequence(std::int32_t phone, std::int32_t k, std::int32_t
   const auto streams = static_cast<std::uint64_t>(model_.header.streams);
   const std::size_t hmm_count = states_before_.size() - 1;
   if (model_.header.per_stream_models != 0) {
-    const std::uint64_t hmm = static_cast<std::uint64_t>(phone) * streams + static_cast<std::uint64_t>(stream);
+    const std::uint64_t hmm =
+        static_cast<std::uint64_t>(phone) * streams + static_cast<std::uint64_t>(stream);
     if (hmm >= hmm_count) return 1;
     tied = states_before_[hmm] + static_cast<std::uint64_t>(k);
     return 0;
@@ -59,9 +61,9 @@ int StateTying::tie_in_tree(std::int32_t phone, std::int32_t left, std::int32_t 
                             std::int32_t k, std::int32_t stream, std::uint64_t& tied) const {
   const ModelTables& tables = model_.tables;
   // The tree table is indexed by phone and stream whatever the model per stream.
-  const std::uint64_t entry = static_cast<std::uint64_t>(stream) +
-                              static_cast<std::uint64_t>(phone) *
-                                  static_cast<std::uint64_t>(model_.header.streams);
+  const std::uint64_t entry =
+      static_cast<std::uint64_t>(stream) +
+      static_cast<std::uint64_t>(phone) * static_cast<std::uint64_t>(model_.header.streams);
   if (!tables.tree_table.holds(entry)) return 1;
   const std::uint64_t group = tables.tree_table.at(entry);
   if (!tables.tree_table.holds(group)) return 1;

@@ -51,8 +51,8 @@ std::string describe_states(const NetCompiler& engine) {
               join_numbers(state.successors) + "]";
   }
   const auto& nodes = engine.network.sentence_nodes;
-  return states + "\nstart: " + join_numbers(nodes.empty() ? std::vector<std::int32_t>{}
-                                                             : nodes.front().entry_states) +
+  return states + "\nstart: " +
+         join_numbers(nodes.empty() ? std::vector<std::int32_t>{} : nodes.front().entry_states) +
          "\nfinal: " + join_numbers(engine.expansion.final_states);
 }
 
