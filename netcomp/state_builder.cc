@@ -49,7 +49,7 @@ class StateBuilder {
  private:
   SentenceNode& node(std::size_t position) { return network_.sentence_nodes[position]; }
 
-  // Marks the node and starts its frame; false when it was built already.
+  // Marks the node and starts its frame; false when it is built or being built.
   bool enter(std::size_t position) {
     SentenceNode& entered = node(position);
     if (entered.mark != 0) return false;
