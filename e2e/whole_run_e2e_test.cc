@@ -152,7 +152,9 @@ TEST(PackageEndToEnd, SourceWithOrWithoutSlashGivesTheSamePackage) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].first, b[i].first);
-    if (a[i].first != "boot5500.bin") EXPECT_EQ(a[i].second, b[i].second) << a[i].first;
+    if (a[i].first != "boot5500.bin") {
+      EXPECT_EQ(a[i].second, b[i].second) << a[i].first;
+    }
   }
   EXPECT_EQ(masked_report(dir.path() / "A"), masked_report(dir.path() / "B"));
 }
