@@ -12,6 +12,11 @@
 #include "driver/diagnostics.h"
 #include "driver/run_context.h"
 #include "grammar/grammar_passes.h"
+#include "netcomp/compile_network.h"
+#include "package/boot_file_table.h"
+#include "package/command_file.h"
+#include "package/output_package.h"
+#include "package/staged_output.h"
 #include "vocab/extension_registry.h"
 #include "vocab/magic_word_table.h"
 #include "vocab/pack_file_names.h"
@@ -77,6 +82,44 @@ bool write_possible_options(const RunContext& context, RunLists& lists) {
   return !context.config_given;
 }
 
+// Step 16: the network compiler writes its files into the staging directory;
+// it prints its own lines, and its failure ends the run with status 1.
+void compile_recognition_network(const RunContext& context, const OutputLocation& output) {
+  const std::vector<std::string> args{"zadezuz", context.grammar_name, output.write_dir,
+                                      context.source_dir, "", "1", "0", "1", "1", "0", "0", "2"};
+  const int status = netcomp::compile_network(args, context.grammar_text, std::cout);
+  if (status != 0) end_run(status);
+}
+
+// Step 19: the words of the package (silence and rule names aside) and the
+// fuzzy value as the user gave it.
+void print_word_count(const RunContext& context, const RunLists& lists) {
+  std::int64_t words = 0;
+  for (const auto& entry : lists.grammar.word_index) {
+    if (entry.first.find('_') == std::string::npos) ++words;
+  }
+  std::cout << "\n" << " " << words - context.user_fuzzy << " words used."
+            << "\n" << " Fuzzy parameter: " << context.user_fuzzy << std::flush;
+}
+
+// Steps 16 to 20, with every package file staged until the run has succeeded.
+void write_package(const RunContext& context, RunLists& lists) {
+  StagedOutput staged(context.output_dir);
+  const OutputLocation& output = staged.location();
+  compile_recognition_network(context, output);
+
+  BootFileTable boot_table;
+  read_boot_file_table(output.write_dir, boot_table);
+  write_command_file(output, context.command_file_name, lists.grammar.magic_words,
+                     lists.magic_words, lists.grammar.word_index, boot_table,
+                     lists.grammar.slot_table, lists.config_lines, context.magic_line_list,
+                     *lists.extensions, lists.settings, {false, context.fuzzy});
+  print_word_count(context, lists);
+  write_output_package(context.source_dir, output, lists.settings,
+                       {context.tool_name, context.version, context.user_fuzzy});
+  staged.publish();
+}
+
 int run_stages(RunContext& context) {
   RunLists lists;
   print_warranty(std::cout);
@@ -86,6 +129,8 @@ int run_stages(RunContext& context) {
   for (std::string& line : lists.config_lines) to_upper_ascii(line);
   generate_grammar_text(context, lists);
   save_grammar_text(context);
+  write_package(context, lists);
+  print_closing_line(std::cout, context);
   return 0;
 }
 

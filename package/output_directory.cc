@@ -9,8 +9,9 @@
 
 namespace vrz {
 
-void make_output_directory(const std::string& path, const std::string& shown_path) {
-  if (::mkdir(path.c_str(), 0770) == 0 || errno == EEXIST) return;
+bool make_output_directory(const std::string& path, const std::string& shown_path) {
+  if (::mkdir(path.c_str(), 0770) == 0) return true;
+  if (errno == EEXIST) return false;
   report_directory_not_made(shown_path);
 }
 

@@ -9,8 +9,8 @@ namespace vrz {
 
 // Creates path. Error 10 (" Couldnot make dir" + shown_path + ...) when it
 // cannot be created and does not exist yet. shown_path is the directory as the
-// user knows it, followed by "/".
-void make_output_directory(const std::string& path, const std::string& shown_path);
+// user knows it, followed by "/". True when this call created the directory.
+bool make_output_directory(const std::string& path, const std::string& shown_path);
 
 // Error 10 for a directory of the package that cannot be made.
 [[noreturn]] void report_directory_not_made(const std::string& shown_path);

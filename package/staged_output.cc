@@ -67,7 +67,7 @@ void remove_stale_staging(const std::string& output_dir) {
 }  // namespace
 
 StagedOutput::StagedOutput(const std::string& output_dir) {
-  make_output_directory(output_dir, output_dir + "/");
+  created_output_dir_ = make_output_directory(output_dir, output_dir + "/");
   // Held while the stale directories are cleared and the new one is locked,
   // so that a run starting at the same moment never takes ours for stale.
   DirectoryLock output_lock(output_dir);
@@ -85,6 +85,8 @@ StagedOutput::~StagedOutput() {
   std::error_code ignored;
   fs::remove_all(location_.write_dir, ignored);
   if (lock_fd_ >= 0) ::close(lock_fd_);
+  // A failed run leaves no trace, not even the directory it made for itself.
+  if (created_output_dir_ && !published_) ::rmdir(location_.shown_dir.c_str());
 }
 
 void StagedOutput::publish() {
@@ -93,6 +95,7 @@ void StagedOutput::publish() {
       report_unwritable(location_.shown_path(name));
     }
   }
+  published_ = true;
   std::error_code ignored;
   fs::remove_all(location_.write_dir, ignored);
 }

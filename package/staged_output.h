@@ -16,7 +16,8 @@ class StagedOutput {
   // a fresh staging directory inside it. Removes the staging directories that
   // killed runs left behind.
   explicit StagedOutput(const std::string& output_dir);
-  // Removes the staging directory with whatever it still holds.
+  // Removes the staging directory with whatever it still holds, and an output
+  // directory that this run created and that is still empty.
   ~StagedOutput();
   StagedOutput(const StagedOutput&) = delete;
   StagedOutput& operator=(const StagedOutput&) = delete;
@@ -30,6 +31,8 @@ class StagedOutput {
 
  private:
   OutputLocation location_;
+  bool created_output_dir_ = false;
+  bool published_ = false;
   int lock_fd_ = -1;  // held while the run lives; tells a live staging directory from a stale one
 };
 

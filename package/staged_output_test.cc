@@ -36,13 +36,24 @@ TEST(StagedOutput, CreatesTheDirectoryWithMode0770) {
     StagedOutput staged(dir);
     EXPECT_TRUE(fs::is_directory(staged.location().write_dir));
     EXPECT_EQ(staged.location().shown_dir, dir);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0770 & ~mask);
+    staged.publish();
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0770 & ~mask);
   EXPECT_TRUE(contents(dir).empty());  // the staging directory went with the object
+}
+
+TEST(StagedOutput, FailedRunRemovesTheDirectoryItCreated) {
+  TempDir root;
+  const std::string dir = root.file("SD");
+  { StagedOutput staged(dir); }
+  EXPECT_FALSE(fs::exists(dir));
+  fs::create_directory(dir);
+  { StagedOutput staged(dir); }
+  EXPECT_TRUE(fs::is_directory(dir));  // it was there before the run
 }
 
 TEST(StagedOutput, PublishMovesEveryFileIntoPlace) {

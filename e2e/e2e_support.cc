@@ -1,0 +1,37 @@
+#include "e2e/e2e_support.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace vrz::e2e {
+
+std::vector<std::pair<std::string, std::string>> directory_files(const std::filesystem::path& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    files.emplace_back(entry.path().filename().string(), testutil::read_file(entry.path().string()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> word_file_lines(const std::filesystem::path& package) {
+  std::istringstream in(testutil::read_file((package / "boot5502.bin").string()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::int32_t> file_words(const std::filesystem::path& path, bool is_signed) {
+  const std::string bytes = testutil::read_file(path.string());
+  std::vector<std::int32_t> words;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto low = static_cast<unsigned char>(bytes[i]);
+    const auto high = static_cast<unsigned char>(bytes[i + 1]);
+    std::int32_t word = low | (high << 8);
+    if (is_signed && word >= 0x8000) word -= 0x10000;
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace vrz::e2e

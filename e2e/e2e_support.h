@@ -1,0 +1,38 @@
+// Shared pieces of the end-to-end tests: the texts every run prints, and a
+// scratch directory holding the configurations and packages of one test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz::e2e {
+
+inline const std::string kBanner = "\n   +---+ VoderuRodazeze  - v2.004 (Linux Version) +---+  \n";
+inline const std::string kWarranty = "\n This program comes with no warranty of any kind.\n";
+inline const std::string kClosing =
+    "\n\n VoderuRodazeze has been sucessfully ended\n"
+    " VoderuRodazeze speech command compiler\n"
+    " made by the VoderuRodazeze developers\n";
+inline const std::string kCompilerSuccess =
+    " Language files sucessfully loaded \n Quenda Files are written successfully\n";
+
+// Runs the compiler in dir.
+inline ProgramRun compile(const testutil::TempDir& dir, const std::vector<std::string>& args) {
+  return run_program(compiler_program(), args, dir.path());
+}
+
+// The files of a directory, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> directory_files(const std::filesystem::path& dir);
+
+// The lines of the network's word file.
+std::vector<std::string> word_file_lines(const std::filesystem::path& package);
+
+// The 16-bit little-endian words of a file.
+std::vector<std::int32_t> file_words(const std::filesystem::path& path, bool is_signed = false);
+
+}  // namespace vrz::e2e
