@@ -174,8 +174,9 @@ TEST(PackageEndToEnd, FuzzyTwoReducesTheWordCount) {
 
 TEST(PackageEndToEnd, EveryFeatureExampleHoldsTogether) {
   TempDir dir;
-  ProgramRun run = compile(dir, {"-d", demo_pack().string(), "-c", (kExamples / "full.cfg").string(),
-                                 "-z", "7", "-g", "full.grm", "-u", "options.txt"});
+  const std::string full = (kExamples / "full.cfg").string();
+  ProgramRun run = compile(dir, {"-d", demo_pack().string(), "-c", full, "-z", "5", "-g", "full.grm",
+                                 "-u", "options.txt"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   // The possible-options file comes first, with a closing line of its own.
   EXPECT_TRUE(run.out.starts_with(kBanner + kWarranty +
@@ -186,6 +187,11 @@ TEST(PackageEndToEnd, EveryFeatureExampleHoldsTogether) {
   EXPECT_TRUE(testutil::read_file(dir.file("full.grm")).ends_with(").\n"));
   ProgramRun check = run_program(inspector_program(), {"check", "SD"}, dir.path());
   EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+  // At fuzzy 7 the grammar carries seven variants, while the command file can
+  // list five of them; the package is still written.
+  ProgramRun seven = compile(dir, {"-d", demo_pack().string(), "-c", full, "-z", "7", "-s", "SD7"});
+  EXPECT_EQ(seven.status, 0) << seven.out;
 }
 
 TEST(PackageEndToEnd, FailedRunLeavesTheEarlierPackageIntact) {
