@@ -13,7 +13,8 @@ std::string describe(const SentenceMatch& match) {
     case SentenceKind::kStabilizer: return "stabilizer word";
     case SentenceKind::kCommand: return command;
     case SentenceKind::kCommandStart: return "start of " + command;
-    case SentenceKind::kStartStabilizer: return "start of " + command + " and a stabilizer word";
+    // One end node serves every command, so no command number is known here.
+    case SentenceKind::kStartStabilizer: return "start of a command and a stabilizer word";
   }
   return "";
 }

@@ -143,7 +143,7 @@ TEST_F(EverydayPackage, SentencesAreListedShortestFirstWithTheirMeaning) {
   EXPECT_EQ(text(all.sentences[4]), "LIGHT = start of command 1");
   EXPECT_EQ(text(all.sentences[5]), "MIRANDOL = stabilizer word");
   EXPECT_EQ(text(all.sentences[6]), "MUSIC = command 3");
-  EXPECT_EQ(text(all.sentences[9]), "LIGHT MIRANDOL = start of command 1 and a stabilizer word");
+  EXPECT_EQ(text(all.sentences[9]), "LIGHT MIRANDOL = start of a command and a stabilizer word");
   EXPECT_EQ(text(all.sentences[11]), "LIGHT ON = command 1");
   EXPECT_EQ(text(all.sentences.back()), "VOLUME TWENTY TWO = command 4");
 
