@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "driver/command_line.h"
 #include "driver/run_sequence.h"
 #include "testutil/capture.h"
 #include "testutil/temp_dir.h"
@@ -69,12 +71,49 @@ TEST(CommandLine, UsageCasesEndWithZero) {
       {{"-h", "-c", "x.cfg", "-d", "pack"}, kBanner + kHelpListing + "\n" + kUsage + kClosing},
       {{"-d", "pack"}, kBanner + kUsage + kClosing},
       {{"--version", "-c", "x.cfg", "-d", "pack"}, kBanner + kUsage + kClosing},
+      {{"--version", "-u", "options.txt"}, kBanner + kUsage + kClosing},
+      {{"-d", "pack", "stray", "words"}, kBanner + kUsage + kClosing},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.expected);
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// The declared option set under the parser's default style: prefixes of long
+// names, values attached or following, grouped switches, and the unsigned
+// fuzzy value (a minus sign wraps around, as the conversion allows it).
+TEST(CommandLine, AcceptedForms) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string source_dir;
+    std::string config_path;
+    std::int32_t fuzzy;
+    std::int32_t user_fuzzy;
+    bool optimizer_off;
+    bool state_detection;
+  };
+  const Case cases[] = {
+      {{"--so", "pack", "--conf", "a.cfg"}, "pack/", "a.cfg", 3, 0, false, true},
+      {{"--source=pack/", "-ca.cfg", "-z2"}, "pack/", "a.cfg", 2, 2, false, true},
+      {{"--fu", "7", "-on"}, "", "", 7, 7, true, false},
+      {{"--fuzzy=007", "--disable-s"}, "", "", 7, 7, false, false},
+      {{"-z", "-1", "-d", "-x"}, "-x/", "", -1, -1, false, true},
+      {{"-z", "4294967295"}, "", "", -1, -1, false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"voderurodazeze"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    RunContext context;
+    parse_command_line(static_cast<int>(argv.size()), argv.data(), context);
+    EXPECT_EQ(context.source_dir, c.source_dir) << c.args[0];
+    EXPECT_EQ(context.config_path, c.config_path) << c.args[0];
+    EXPECT_EQ(context.fuzzy, c.fuzzy) << c.args[0];
+    EXPECT_EQ(context.user_fuzzy, c.user_fuzzy) << c.args[0];
+    EXPECT_EQ(context.optimizer_off, c.optimizer_off) << c.args[0];
+    EXPECT_EQ(context.state_detection, c.state_detection) << c.args[0];
   }
 }
 
@@ -90,6 +129,11 @@ TEST(CommandLine, ParserErrorsEndWithThree) {
       {{"-c", "a", "-c", "b"}, "option '--config' cannot be specified more than once"},
       {{"--trainer"}, "unrecognised option '--trainer'"},
       {{"--disable-stabilizer"}, "unrecognised option '--disable-stabilizer'"},
+      {{"--dis"}, "option '--dis' is ambiguous and matches '--disable-optimizer', and "
+                  "'--disable-statedetection'"},
+      {{"-z", "-n"}, "the required argument for option '--fuzzy' is missing"},
+      {{"-z", "4294967296"}, "the argument ('4294967296') for option '--fuzzy' is invalid"},
+      {{"--help=1"}, "option '--help' does not take any arguments"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args);
@@ -134,6 +178,14 @@ TEST(CommandLine, MissingWordListAndConfigAreReportedOnStandardError) {
   RunResult no_config = run(args);
   EXPECT_EQ(no_config.status, 2);
   EXPECT_EQ(no_config.err, "File : \"" + dir.file("missing.cfg") + " \" not found\n");
+
+  // An empty possible-options path writes no file; the run goes on to the
+  // configuration, which the command line did not name.
+  RunResult empty_options =
+      run({"-d", dir.path().string(), "-w", dir.file("words.txt"), "-u", ""});
+  EXPECT_EQ(empty_options.status, 2);
+  EXPECT_EQ(empty_options.out, kBanner + kWarranty);
+  EXPECT_EQ(empty_options.err, "File : \" \" not found\n");
 }
 
 }  // namespace
