@@ -264,6 +264,38 @@ write_results() {
   results_head
   [ "$quick" = yes ] || results_sweeps
   results_peers
+  results_compiled
+  results_footer
+}
+
+results_footer() {
+  cat <<EOT
+
+## Running it
+
+    bench/run-benchmark.sh                        # everything; writes bench/RESULTS.md
+    bench/run-benchmark.sh --quick                # whole runs, memory, instructions only
+    bench/run-benchmark.sh --compare OTHER_BINARY # this tree against another build, side by side
+
+Raw timings (label, round, wall ms, CPU ms, peak RSS KiB, exit status):
+[results/timings.tsv](results/timings.tsv).
+EOT
+}
+
+# What the compiler printed for both configurations, and the recognition
+# part of each compile report (boot5500.bin), which lists the commands.
+results_compiled() {
+  local name
+  printf '\n## The two configurations compiled\n\n'
+  printf 'Both compile on the English pack without error (exit status 0). What the compiler\n'
+  printf 'printed, and the recognition part of the compile report in the package:\n'
+  for name in largest everyday; do
+    printf '\n<details><summary>%s configuration</summary>\n\n```\n' "$name"
+    sed '/^[[:space:]]*$/d' "$work/run-$name.txt"
+    echo
+    sed -n '/Speech Recognition/,/^---/p' "$work/package-$name/boot5500.bin"
+    printf '```\n\n</details>\n'
+  done
 }
 
 results_head() {
@@ -441,13 +473,5 @@ $(cat "$work/peers/commands.jsgf")
 
 </details>
 
-## Running it
-
-    bench/run-benchmark.sh                        # everything; writes bench/RESULTS.md
-    bench/run-benchmark.sh --quick                # whole runs, memory, instructions only
-    bench/run-benchmark.sh --compare OTHER_BINARY # this tree against another build, side by side
-
-Raw timings (label, round, wall ms, CPU ms, peak RSS KiB, exit status):
-[results/timings.tsv](results/timings.tsv).
 EOT
 }
