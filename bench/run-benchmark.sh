@@ -15,7 +15,7 @@
 #
 # --runs N        timed rounds of the whole runs (default 11), after one
 #                 warm-up round; each round runs every command once, in turn
-# --sweep-runs N  timed rounds of the two sweeps (default 5)
+# --sweep-runs N  timed rounds of the two sweeps (default 7)
 # --quick         leaves out the sweeps and the plot
 # --compare BIN   also times and profiles another build of voderurodazeze
 #                 (say, main's) on the same runs, round by round, and sets
@@ -27,7 +27,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench_dir="$root/bench"
 runs=11
-sweep_runs=5
+sweep_runs=7
 quick=no
 compare=""
 results="$bench_dir/RESULTS.md"
@@ -187,7 +187,8 @@ if [ "$quick" = no ]; then
     -- "${timed[@]}" > "$work/timing-dictionary.tsv" || die "a timed run of the dictionary sweep failed"
   while read -r size words pronunciations; do
     echo "$words $pronunciations $(stat_of "$work/timing-dictionary.tsv" "d$size" wall_med)" \
-         "$(stat_of "$work/timing-dictionary.tsv" "f$size" wall_med)" "$(millions "$(callgrind_total "d$size")")"
+         "$(stat_of "$work/timing-dictionary.tsv" "f$size" wall_med)" "$(millions "$(callgrind_total "d$size")")" \
+         "$(stat_of "$work/timing-dictionary.tsv" "d$size" cpu_med)"
   done < "$work/sweep-dictionary.sizes" > "$work/sweep-dictionary.dat"
 
   say "command sweep: ${command_counts[*]} commands"
@@ -210,7 +211,8 @@ if [ "$quick" = no ]; then
     -- "${timed[@]}" > "$work/timing-commands.tsv" || die "a timed run of the command sweep failed"
   for count in "${command_counts[@]}"; do
     echo "$count $count $(stat_of "$work/timing-commands.tsv" "c$count" wall_med)" \
-         "$(stat_of "$work/timing-commands.tsv" "g$count" wall_med)" "$(millions "$(callgrind_total "c$count")")"
+         "$(stat_of "$work/timing-commands.tsv" "g$count" wall_med)" "$(millions "$(callgrind_total "c$count")")" \
+         "$(stat_of "$work/timing-commands.tsv" "c$count" cpu_med)"
   done > "$work/sweep-commands.dat"
   write_plot "$results_dir/scaling.png"
 fi

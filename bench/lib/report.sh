@@ -107,7 +107,7 @@ top_functions_table() {
   done
 }
 
-# The plot of both sweeps: wall time and instructions against the dictionary
+# The plot of both sweeps: wall and CPU time and instructions against the dictionary
 # size and against the number of commands.
 write_plot() {
   local png=$1
@@ -119,17 +119,19 @@ set grid
 set key top left
 set ytics nomirror
 set y2tics
-set ylabel "wall time (ms)"
+set ylabel "time (ms)"
 set y2label "instructions (millions)"
 set yrange [0:*]
 set y2range [0:*]
 set xlabel "dictionary size (thousands of words)"
 plot "$work/sweep-dictionary.dat" using (\$1/1000):3 with linespoints lw 2 pt 7 title "compiler, wall", \
+     "" using (\$1/1000):6 with linespoints lw 2 pt 6 title "compiler, CPU", \
      "" using (\$1/1000):4 with linespoints lw 2 pt 5 title "floor (cat + cp), wall", \
      "" using (\$1/1000):5 axes x1y2 with linespoints lw 2 pt 9 dt 2 title "compiler, instructions"
 set xlabel "commands"
 set key bottom right
 plot "$work/sweep-commands.dat" using 1:3 with linespoints lw 2 pt 7 title "compiler, wall", \
+     "" using 1:6 with linespoints lw 2 pt 6 title "compiler, CPU", \
      "" using 1:4 with linespoints lw 2 pt 5 title "floor (cat + cp), wall", \
      "" using 1:5 axes x1y2 with linespoints lw 2 pt 9 dt 2 title "compiler, instructions"
 unset multiplot
@@ -312,7 +314,7 @@ results_head() {
     local worst
     worst=$(awk -F'\t' '$3 != "n/a" && (w == "" || $3 + 0 > w + 0) { w = $3; l = $2 } END { print w "\t" l }' \
       "$work/growth-mid.tsv")
-    growth_row=$(printf '| no stage growing faster than linearly with the dictionary | steepest from %s words to the whole dictionary: %s, e = %s | e ≤ 1 | %s |' \
+    growth_row=$(printf '| no stage growing faster than linearly with the dictionary | steepest from %s words to the whole dictionary: %s, e = %s | e ≤ 1 (up to 1.1 counted as linear) | %s |' \
       "$(grouped "$(sweep_points | head -1 | cut -d' ' -f2)")" "$(cut -f2 <<< "$worst")" "$(cut -f1 <<< "$worst")" \
       "$(awk -v e="$(cut -f1 <<< "$worst")" 'BEGIN { print (e <= 1.1 ? "yes" : "no") }')")
   fi
@@ -433,7 +435,7 @@ and the other pack files are the full pack's. $sweep_runs timed rounds.
 
 $(dictionary_sweep_tables)
 
-![Wall time and instructions against the dictionary size and the number of commands](results/scaling.png)
+![Wall and CPU time and instructions against the dictionary size and the number of commands](results/scaling.png)
 
 ## Growth with the number of commands
 
