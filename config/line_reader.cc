@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include <boost/spirit/include/classic_core.hpp>
 
@@ -13,29 +14,66 @@ namespace {
 
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Reads the next physical line without its line feed and with every carriage
-// return removed. Returns true when the end of the input has been reached
-// (also when a read fails, so that an unreadable input cannot loop forever).
-bool read_physical_line(std::istream& in, std::string& line) {
-  std::getline(in, line);
-  line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-  return !in.good();
+// The whole file in memory. A read that fails part-way (a directory, say)
+// ends the input there, as the end of the file would.
+std::string read_whole_file(std::ifstream& in) {
+  std::string content;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    content.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
+  return content;
 }
 
+// The physical lines of a file, read one after the other. Reaching the end of
+// the data while reading a line (a last line without a line feed, or a read
+// after the last line feed) sets the end-of-file state.
+class PhysicalLines {
+ public:
+  explicit PhysicalLines(std::string content) : content_(std::move(content)) {}
+
+  bool at_end() const { return at_end_; }
+
+  // The next line without its line feed and with every carriage return removed.
+  std::string_view next() {
+    const std::size_t begin = position_;
+    const std::size_t feed = content_.find('\n', begin);
+    std::size_t end = feed;
+    if (feed == std::string::npos) {
+      end = content_.size();
+      at_end_ = true;
+    }
+    position_ = at_end_ ? content_.size() : feed + 1;
+    std::string_view line(content_.data() + begin, end - begin);
+    if (line.find('\r') == std::string_view::npos) return line;
+    without_returns_.assign(line);
+    without_returns_.erase(std::remove(without_returns_.begin(), without_returns_.end(), '\r'),
+                           without_returns_.end());
+    return without_returns_;
+  }
+
+ private:
+  std::string content_;
+  std::size_t position_ = 0;
+  bool at_end_ = false;
+  std::string without_returns_;
+};
+
 // Index of the last byte that is not white space; 0 when there is none.
-std::size_t last_non_white(const std::string& line) {
+std::size_t last_non_white(std::string_view line) {
   std::size_t q = line.size() - 1;
   while (q > 0 && is_white(line[q])) --q;
   return q;
 }
 
-[[noreturn]] void continuation_error(const std::string& text, const std::string& raw) {
-  report_error(4, text + " in >" + raw + "<");
+[[noreturn]] void continuation_error(const std::string& text, std::string_view raw) {
+  report_error(4, text + " in >" + std::string(raw) + "<");
 }
 
 // Joins continued physical lines onto work while it ends in a continuation mark.
-void join_continuations(std::istream& in, std::string& raw, std::string& work, bool& at_end) {
-  while (!work.empty() && !at_end) {
+void join_continuations(PhysicalLines& input, std::string_view raw, std::string& work) {
+  while (!work.empty() && !input.at_end()) {
     std::size_t q = last_non_white(work);
     if (work[q] != '\\') return;
     if (q != work.size() - 1 || q == 0) {
@@ -46,26 +84,43 @@ void join_continuations(std::istream& in, std::string& raw, std::string& work, b
     }
     if (work[q - 1] != '\\') continuation_error("Line break with two >\\<-characters at the end", raw);
     work.resize(work.size() - 2);
-    at_end = read_physical_line(in, raw);
+    raw = input.next();
     work += raw;
   }
 }
 
-}  // namespace
+// True when the line may continue: its last byte that is not white space is a
+// backslash (the cheap test that spares most lines the joining step).
+bool may_continue(std::string_view line) { return line[last_non_white(line)] == '\\'; }
 
-bool is_comment_line(const std::string& line) {
-  namespace sp = boost::spirit::classic;
-  return sp::parse(line.c_str(), *(sp::ch_p(' ') | sp::ch_p('\t')) >> sp::ch_p('#') >> *sp::anychar_p)
-      .full;
-}
-
-void trim_blank(std::string& line) {
+// The line without white space at either end.
+std::string_view trimmed(std::string_view line) {
   std::size_t end = line.size();
   while (end > 0 && is_white(line[end - 1])) --end;
   std::size_t begin = 0;
   while (begin < end && is_white(line[begin])) ++begin;
-  line = line.substr(begin, end - begin);
+  return line.substr(begin, end - begin);
 }
+
+void store_line(std::string_view line, LineList& lines) {
+  line = trimmed(line);
+  if (line.empty()) return;
+  lines.emplace_back(line);
+  to_upper_ascii(lines.back());
+}
+
+}  // namespace
+
+bool is_comment_line(std::string_view line) {
+  // Only a line that begins with a blank, a tab or '#' can match the rule.
+  if (line.empty() || (line[0] != ' ' && line[0] != '\t' && line[0] != '#')) return false;
+  namespace sp = boost::spirit::classic;
+  const std::string text(line);
+  return sp::parse(text.c_str(), *(sp::ch_p(' ') | sp::ch_p('\t')) >> sp::ch_p('#') >> *sp::anychar_p)
+      .full;
+}
+
+void trim_blank(std::string& line) { line = std::string(trimmed(line)); }
 
 void to_upper_ascii(std::string& text) {
   for (char& c : text) {
@@ -80,17 +135,19 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
     std::cerr << "File : \"" << path << " \" not found" << std::endl;
     end_run(2);
   }
-  bool at_end = false;
-  std::string raw;
-  while (!at_end) {
-    at_end = read_physical_line(in, raw);
-    if (raw.empty() || is_comment_line(raw)) continue;
-    std::string work = raw;
-    join_continuations(in, raw, work, at_end);
-    trim_blank(work);
-    if (!work.empty()) lines.push_back(std::move(work));
-  }
   for (std::string& line : lines) to_upper_ascii(line);
+  PhysicalLines input(read_whole_file(in));
+  while (!input.at_end()) {
+    const std::string_view raw = input.next();
+    if (raw.empty() || is_comment_line(raw)) continue;
+    if (!may_continue(raw)) {
+      store_line(raw, lines);
+      continue;
+    }
+    std::string work(raw);
+    join_continuations(input, raw, work);
+    store_line(work, lines);
+  }
 }
 
 void strip_underscores(LineList& compound, LineList& word_list) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrz {
@@ -19,7 +20,7 @@ using LineList = std::vector<std::string>;
 void read_logical_lines(const std::string& path, bool optional, LineList& lines);
 
 // Spaces and tabs, then '#', then anything.
-bool is_comment_line(const std::string& line);
+bool is_comment_line(std::string_view line);
 
 // Removes leading and trailing white space (space and 0x09..0x0D) in place.
 void trim_blank(std::string& line);
