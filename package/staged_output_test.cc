@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "package/copy_file.h"
@@ -103,6 +104,22 @@ TEST(StagedOutput, StaleStagingOfAKilledRunIsClearedButALiveOneIsNot) {
   copy_file(root.write("src", "new"), second.location().write_path("boot5521.bin"));
   second.publish();
   EXPECT_EQ(read_file(root.file("SD/boot5521.bin")), "new");
+}
+
+// An output path that exists but takes no files is no error of its own: the
+// first writer into it fails (the network compiler's write stage, exit 1),
+// just as when it writes there directly.
+TEST(StagedOutput, OutputPathThatIsAFileIsLeftToTheWriters) {
+  TempDir root;
+  const std::string path = root.write("SD", "not a directory");
+  auto ended = testutil::run_until_ended([&] {
+    StagedOutput staged(path);
+    std::ofstream probe(staged.location().write_path("boot5502.bin"));
+    EXPECT_FALSE(probe.is_open());
+    EXPECT_EQ(staged.location().shown_dir, path);
+  });
+  EXPECT_EQ(ended.status, -1) << ended.out;
+  EXPECT_EQ(read_file(path), "not a directory");
 }
 
 TEST(StagedOutput, DirectoryThatCannotBeMadeIsError10) {
