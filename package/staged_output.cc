@@ -99,7 +99,17 @@ StagedOutput::~StagedOutput() {
 }
 
 void StagedOutput::publish() {
-  for (const std::string& name : entry_names(location_.write_dir)) {
+  const std::set<std::string> names = entry_names(location_.write_dir);
+  // A directory in the way is the one thing that stops a rename within the
+  // output directory; it is found before any file of the earlier package is
+  // replaced.
+  for (const std::string& name : names) {
+    std::error_code ec;
+    if (fs::is_directory(location_.shown_path(name), ec)) {
+      report_unwritable(location_.shown_path(name));
+    }
+  }
+  for (const std::string& name : names) {
     if (std::rename(location_.write_path(name).c_str(), location_.shown_path(name).c_str()) != 0) {
       report_unwritable(location_.shown_path(name));
     }
