@@ -1,5 +1,7 @@
 #include "package/output_location.h"
 
+#include <filesystem>
+
 #include "driver/diagnostics.h"
 
 namespace vrz {
@@ -10,6 +12,12 @@ void report_unwritable(const std::string& shown_path) {
 
 void open_target(std::ofstream& out, const std::string& path, const std::string& shown_path,
                  std::ios::openmode mode) {
+  // A staged file is moved to shown_path at the end; a directory standing
+  // there would stop it, so the write fails here, where a direct one would.
+  std::error_code ec;
+  if (path != shown_path && std::filesystem::is_directory(shown_path, ec)) {
+    report_unwritable(shown_path);
+  }
   out.open(path, mode | std::ios::out | std::ios::binary);
   if (!out.is_open()) report_unwritable(shown_path);
 }

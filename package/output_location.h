@@ -23,7 +23,8 @@ struct OutputLocation {
 [[noreturn]] void report_unwritable(const std::string& shown_path);
 
 // Opens a package file for writing (binary; mode adds truncation or
-// appending). Error 10 naming shown_path when it cannot be opened.
+// appending). Error 10 naming shown_path when it cannot be opened, or when a
+// directory stands at shown_path, where the staged file is to go.
 void open_target(std::ofstream& out, const std::string& path, const std::string& shown_path,
                  std::ios::openmode mode);
 

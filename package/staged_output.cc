@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStagingPrefix = ".vrz-staging-";
+// Never one of mkdtemp's six-character names, so never a stale directory.
+constexpr const char* kUnusableSuffix = "none";
 
 // An exclusive lock on a directory for as long as the object lives; a file
 // system without locks simply gives none.
@@ -75,7 +77,14 @@ StagedOutput::StagedOutput(const std::string& output_dir) {
   std::string pattern = output_dir + "/" + kStagingPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (::mkdtemp(name.data()) == nullptr) report_directory_not_made(output_dir + "/");
+  if (::mkdtemp(name.data()) == nullptr) {
+    // The output path exists but takes no files (a plain file, a directory
+    // without write access). That is no error of its own: the first writer
+    // into it fails, as it would writing there directly.
+    location_ = {output_dir + "/" + kStagingPrefix + kUnusableSuffix, output_dir};
+    return;
+  }
+  staging_made_ = true;
   location_ = {name.data(), output_dir};
   lock_fd_ = ::open(name.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX | LOCK_NB);
@@ -83,21 +92,31 @@ StagedOutput::StagedOutput(const std::string& output_dir) {
 
 StagedOutput::~StagedOutput() {
   std::error_code ignored;
-  fs::remove_all(location_.write_dir, ignored);
+  if (staging_made_) fs::remove_all(location_.write_dir, ignored);
   if (lock_fd_ >= 0) ::close(lock_fd_);
   // A failed run leaves no trace, not even the directory it made for itself.
   if (created_output_dir_ && !published_) ::rmdir(location_.shown_dir.c_str());
 }
 
 void StagedOutput::publish() {
-  for (const std::string& name : entry_names(location_.write_dir)) {
+  const std::set<std::string> names = entry_names(location_.write_dir);
+  // A directory in the way is the one thing that stops a rename within the
+  // output directory; it is found before any file of the earlier package is
+  // replaced.
+  for (const std::string& name : names) {
+    std::error_code ec;
+    if (fs::is_directory(location_.shown_path(name), ec)) {
+      report_unwritable(location_.shown_path(name));
+    }
+  }
+  for (const std::string& name : names) {
     if (std::rename(location_.write_path(name).c_str(), location_.shown_path(name).c_str()) != 0) {
       report_unwritable(location_.shown_path(name));
     }
   }
   published_ = true;
   std::error_code ignored;
-  fs::remove_all(location_.write_dir, ignored);
+  if (staging_made_) fs::remove_all(location_.write_dir, ignored);
 }
 
 }  // namespace vrz

@@ -14,7 +14,8 @@ class StagedOutput {
  public:
   // Creates the output directory when needed (error 10 when it cannot be) and
   // a fresh staging directory inside it. Removes the staging directories that
-  // killed runs left behind.
+  // killed runs left behind. An output path that exists but takes no files
+  // gives a location that no writer can use.
   explicit StagedOutput(const std::string& output_dir);
   // Removes the staging directory with whatever it still holds, and an output
   // directory that this run created and that is still empty.
@@ -32,6 +33,7 @@ class StagedOutput {
  private:
   OutputLocation location_;
   bool created_output_dir_ = false;
+  bool staging_made_ = false;
   bool published_ = false;
   int lock_fd_ = -1;  // held while the run lives; tells a live staging directory from a stale one
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "package/copy_file.h"
@@ -103,6 +104,59 @@ TEST(StagedOutput, StaleStagingOfAKilledRunIsClearedButALiveOneIsNot) {
   copy_file(root.write("src", "new"), second.location().write_path("boot5521.bin"));
   second.publish();
   EXPECT_EQ(read_file(root.file("SD/boot5521.bin")), "new");
+}
+
+// A package file that cannot be moved into place (a directory in its way)
+// fails the run before any file of the earlier package is replaced.
+TEST(StagedOutput, PublishThatCannotCompleteReplacesNothing) {
+  TempDir root;
+  const std::string dir = root.file("SD");
+  root.write("SD/boot5501.bin", "old network");
+  fs::create_directory(root.file("SD/boot5523.bin"));
+  const auto before = contents(dir);
+  auto ended = testutil::run_until_ended([&] {
+    StagedOutput staged(dir);
+    copy_file(root.write("src", "new"), staged.location().write_path("boot5501.bin"));
+    copy_file(root.file("src"), staged.location().write_path("boot5523.bin"));
+    staged.publish();
+  });
+  EXPECT_EQ(ended.status, 10);
+  EXPECT_EQ(ended.out,
+            testutil::error_block(10, "File : \"" + dir + "/boot5523.bin \" can not be written"));
+  EXPECT_EQ(contents(dir), before);
+}
+
+// A directory in the way of a file the front end writes fails that write, at
+// the point of the run where a direct write would fail, not at publishing.
+TEST(StagedOutput, DirectoryInTheWayFailsTheWriteItself) {
+  TempDir root;
+  const std::string dir = root.file("SD");
+  fs::create_directories(root.file("SD/boot5524.bin"));
+  auto ended = testutil::run_until_ended([&] {
+    StagedOutput staged(dir);
+    const OutputLocation& out = staged.location();
+    copy_file(root.write("src", "new"), out.write_path("boot5524.bin"), out.shown_path("boot5524.bin"));
+    ADD_FAILURE() << "the copy went through";
+  });
+  EXPECT_EQ(ended.status, 10);
+  EXPECT_EQ(ended.out,
+            testutil::error_block(10, "File : \"" + dir + "/boot5524.bin \" can not be written"));
+}
+
+// An output path that exists but takes no files is no error of its own: the
+// first writer into it fails (the network compiler's write stage, exit 1),
+// just as when it writes there directly.
+TEST(StagedOutput, OutputPathThatIsAFileIsLeftToTheWriters) {
+  TempDir root;
+  const std::string path = root.write("SD", "not a directory");
+  auto ended = testutil::run_until_ended([&] {
+    StagedOutput staged(path);
+    std::ofstream probe(staged.location().write_path("boot5502.bin"));
+    EXPECT_FALSE(probe.is_open());
+    EXPECT_EQ(staged.location().shown_dir, path);
+  });
+  EXPECT_EQ(ended.status, -1) << ended.out;
+  EXPECT_EQ(read_file(path), "not a directory");
 }
 
 TEST(StagedOutput, DirectoryThatCannotBeMadeIsError10) {
