@@ -4,14 +4,40 @@
 
 namespace vrz {
 
-Vocabulary::Vocabulary(LineList words) : words_(std::move(words)) {
-  index_.reserve(words_.size());
-  for (const std::string& word : words_) index_.insert(word);
+namespace {
+
+// FNV-1a: quick on short words, and spreads them well enough for a table that
+// is never more than half full.
+std::uint64_t word_hash(std::string_view word) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (char c : word) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
 }
 
-Vocabulary& Vocabulary::operator=(const Vocabulary& other) {
-  if (this != &other) *this = Vocabulary(other.words_);
-  return *this;
+}  // namespace
+
+Vocabulary::Vocabulary(LineList words) : words_(std::move(words)) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * words_.size()) capacity *= 2;
+  slots_.assign(capacity, kEmpty);
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    std::uint32_t& slot = slots_[slot_of(words_[i])];
+    if (slot == kEmpty) slot = static_cast<std::uint32_t>(i);
+  }
+}
+
+std::size_t Vocabulary::slot_of(std::string_view word) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>(word_hash(word)) & mask;
+  while (slots_[at] != kEmpty && words_[slots_[at]] != word) at = (at + 1) & mask;
+  return at;
+}
+
+bool Vocabulary::contains(std::string_view word) const {
+  return !slots_.empty() && slots_[slot_of(word)] != kEmpty;
 }
 
 int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn) {

@@ -1,13 +1,14 @@
 // The vocabulary of a run: the word list of the language pack (upper case,
 // underscores already stripped), with an index built once so that membership
 // costs a hash lookup, not a scan of a list of well over 100,000 words. The
-// vocabulary owns the word list; the index points into it, so the list is
-// held once.
+// vocabulary owns the word list; the index holds positions in it, so the
+// words are held once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "config/line_reader.h"
 
@@ -17,18 +18,18 @@ class Vocabulary {
  public:
   Vocabulary() = default;
   explicit Vocabulary(LineList words);
-  Vocabulary(const Vocabulary& other) : Vocabulary(other.words_) {}
-  Vocabulary& operator=(const Vocabulary& other);
-  // Moving the list keeps every word where it is, so the index stays valid.
-  Vocabulary(Vocabulary&&) noexcept = default;
-  Vocabulary& operator=(Vocabulary&&) noexcept = default;
 
-  bool contains(std::string_view word) const { return index_.count(word) != 0; }
+  bool contains(std::string_view word) const;
   const LineList& words() const { return words_; }
 
  private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  // An open-addressing table of word positions, at most half full.
+  std::size_t slot_of(std::string_view word) const;
+
   LineList words_;
-  std::unordered_set<std::string_view> index_;
+  std::vector<std::uint32_t> slots_;
 };
 
 // 0 when the word is in the vocabulary, -1 when not; with warn set, a missing
