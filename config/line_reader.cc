@@ -18,6 +18,10 @@ bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // ends the input there, as the end of the file would.
 std::string read_whole_file(std::ifstream& in) {
   std::string content;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) content.reserve(static_cast<std::size_t>(size));
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     content.append(chunk, static_cast<std::size_t>(in.gcount()));
@@ -34,6 +38,9 @@ class PhysicalLines {
   explicit PhysicalLines(std::string content) : content_(std::move(content)) {}
 
   bool at_end() const { return at_end_; }
+  std::size_t count() const {
+    return static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
+  }
 
   // The next line without its line feed and with every carriage return removed.
   std::string_view next() {
@@ -137,6 +144,7 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
   }
   for (std::string& line : lines) to_upper_ascii(line);
   PhysicalLines input(read_whole_file(in));
+  lines.reserve(lines.size() + input.count());
   while (!input.at_end()) {
     const std::string_view raw = input.next();
     if (raw.empty() || is_comment_line(raw)) continue;
