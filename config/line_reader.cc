@@ -1,6 +1,7 @@
 #include "config/line_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -16,12 +17,11 @@ bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The whole file in memory. A read that fails part-way (a directory, say)
 // ends the input there, as the end of the file would.
-std::string read_whole_file(std::ifstream& in) {
+std::string read_whole_file(const std::string& path, std::ifstream& in) {
   std::string content;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) content.reserve(static_cast<std::size_t>(size));
+  std::error_code no_size;
+  const std::uintmax_t size = std::filesystem::file_size(path, no_size);
+  if (!no_size) content.reserve(static_cast<std::size_t>(size));
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     content.append(chunk, static_cast<std::size_t>(in.gcount()));
@@ -143,7 +143,7 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
     end_run(2);
   }
   for (std::string& line : lines) to_upper_ascii(line);
-  PhysicalLines input(read_whole_file(in));
+  PhysicalLines input(read_whole_file(path, in));
   lines.reserve(lines.size() + input.count());
   while (!input.at_end()) {
     const std::string_view raw = input.next();
