@@ -36,23 +36,29 @@ class Random {
   std::mt19937 engine_;
 };
 
-std::string model_text(Random& r) {
+std::string model_text(Random& r, int phones) {
+  if (r.one_in(15)) return "header none\nseed " + std::to_string(r.draw(1000)) + "\n";
   std::ostringstream m;
-  const int dimension = r.pick(std::vector<int>{2, 4, 6, 8, 12, 16});
+  const int dimension = r.pick(std::vector<int>{1, 2, 3, 4, 6, 8, 12, 16});
   const int weight_mode = static_cast<int>(r.draw(3));
   const bool packed = weight_mode != 0 && r.one_in(2);
   const bool byte_means = r.one_in(5);
   const bool byte_variances = r.one_in(5);
+  const bool trees = !r.one_in(3);
+  const int streams = 1 + static_cast<int>(r.draw(3));
+  const int states = 1 + static_cast<int>(r.draw(4));
   int static_width = static_cast<int>(r.draw(static_cast<std::uint32_t>(std::min(dimension, 11)) + 1));
   if ((byte_means || byte_variances) && !r.one_in(4)) static_width = dimension / 2;
   if (r.one_in(40)) static_width = 12;
-  m << "streams " << 1 + r.draw(3) << "\ndimension " << dimension << "\nstatic_width "
-    << static_width << "\nstates " << 1 + r.draw(4) << "\ngaussians " << 1 + r.draw(3)
-    << "\ntrees " << (r.one_in(3) ? "no" : "yes") << "\nquestions " << 1 + r.draw(8)
+  m << "streams " << streams << "\ndimension " << dimension << "\nstatic_width "
+    << static_width << "\nstates " << states << "\ngaussians " << 1 + r.draw(3)
+    << "\ntrees " << (trees ? "yes" : "no") << "\ntied_states "
+    << (trees && r.one_in(3) ? phones * streams * states + static_cast<int>(r.draw(300)) : 0) << "\nquestions " << 1 + r.draw(8)
     << "\nquestion_phones " << 1 + r.draw(4) << "\nweight_mode " << weight_mode
     << "\npacked_counts " << (packed ? "yes" : "no") << "\nbyte_means "
     << (byte_means ? "yes" : "no") << "\nbyte_variances " << (byte_variances ? "yes" : "no")
     << "\nmean_offset " << ((byte_means ? r.one_in(8) : !r.one_in(3)) ? "yes" : "no")
+    << (r.one_in(4) ? "\ngaussians " + std::to_string(1 + r.draw(12)) : std::string())
     << "\nper_stream_models " << (r.one_in(2) ? "yes" : "no") << "\ncompressed_means "
     << r.pick(std::vector<std::string>{"no", "no", "16", "256"}) << "\nheader "
     << (weight_mode == 0 && r.one_in(4) ? "nine" : "full") << "\nseed " << r.draw(100000)
@@ -83,7 +89,7 @@ Pack make_pack(Random& r, const testutil::TempDir& temp) {
     for (std::uint32_t v = r.one_in(2) ? 1 : 1 + r.draw(4); v > 0; --v) {
       packbuild::PronunciationSource pronunciation;
       pronunciation.word = word;
-      const std::uint32_t length = r.one_in(60) ? 30 + r.draw(5) : 1 + r.draw(6);
+      const std::uint32_t length = r.one_in(60) ? 30 + r.draw(5) : r.one_in(40) ? 0 : 1 + r.draw(6);
       for (std::uint32_t i = 0; i < length; ++i) {
         pronunciation.phones.push_back("q" + std::to_string(r.draw(static_cast<std::uint32_t>(phones))));
       }
@@ -91,7 +97,7 @@ Pack make_pack(Random& r, const testutil::TempDir& temp) {
     }
   }
   source.lexicon = lexicon;
-  source.model = packbuild::parse_model_options(model_text(r));
+  source.model = packbuild::parse_model_options(model_text(r, phones));
   pack.dir = temp.file("pack");
   packbuild::write_pack(source, pack.dir);
   return pack;
@@ -212,6 +218,33 @@ TEST(CompilerReference, RandomPacksAndGrammarsGiveTheSameLinesAndFiles) {
     ++outcomes[expected.printed.substr(expected.printed.rfind('\n', expected.printed.size() - 2) + 1)];
   }
   for (const auto& [line, count] : outcomes) std::cout << count << " x " << line;
+}
+
+// A network file beyond 65536 words: its positions and word 0 wrap.
+TEST(CompilerReference, LargeNetworkGivesTheSameLinesAndFiles) {
+  Random r(7);
+  const testutil::TempDir temp;
+  const Pack pack = make_pack(r, temp);
+  std::string place = "(";
+  for (int copy = 0; copy < 10; ++copy) {
+    for (const std::string& word : pack.words) place += (place.size() > 1 ? " | " : " ") + word;
+  }
+  place += " )";
+  std::string grammar = "start( _S ).\n_S ---> ";
+  for (int i = 0; i < 16; ++i) grammar += place + " [ " + place + " ] ";
+  grammar += ".\n";
+  const std::string out = temp.file("out");
+  std::filesystem::create_directory(out);
+  const std::vector<std::string> args = {"zadezuz", "quenda.grm", out, pack.dir + "/", "", "3",
+                                         "0",       "1",          "1", "0",            "0", "2"};
+  const reference::RunResult expected = reference::run_compiler(args, grammar, {});
+  std::ostringstream printed;
+  ASSERT_EQ(compile_network(args, grammar, printed), expected.status);
+  ASSERT_EQ(printed.str(), expected.printed);
+  ASSERT_EQ(expected.printed.substr(expected.printed.find('\n') + 1),
+            " Quenda Files are written successfully\n");
+  EXPECT_GT(expected.output_files.at("boot5501.bin").size(), 2u * 65536);
+  EXPECT_EQ(directory_files(out), expected.output_files);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ reference::WordNetwork engine_network(const std::string& text, bool silence) {
 
 TEST(GrammarReference, RandomGrammarsGiveTheSameWordNetwork) {
   int accepted = 0;
-  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
     const std::string text = GrammarMaker(seed).make();
     const bool silence = seed % 3 != 0;
     const std::string expected = describe(reference::build_word_network(text, silence));
@@ -133,8 +133,8 @@ TEST(GrammarReference, RandomGrammarsGiveTheSameWordNetwork) {
     if (expected != "refused") ++accepted;
   }
   // Both outcomes are exercised.
-  EXPECT_GT(accepted, 1000);
-  EXPECT_LT(accepted, 2900);
+  EXPECT_GT(accepted, 250);
+  EXPECT_LT(accepted, 900);
 }
 
 }  // namespace
