@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace vrz::netcomp::reference {
 namespace {
 
 struct Failure {};  // a syntax error or a raised compile error
+
+constexpr std::size_t kMaxEntries = std::size_t{1} << 20;
 
 enum Token { kEnd, kStart, kName, kArrow, kLParen, kRParen, kRBracket, kLBracket, kBar, kDot };
 
@@ -98,6 +101,7 @@ class Grammar {
 
   // ---- parser and its actions ---------------------------------------------
   int new_node(const std::string& name, int next, int alt) {
+    if (nodes_.size() == kMaxEntries) throw Failure{};
     nodes_.push_back({name, next, alt, 0});
     return static_cast<int>(nodes_.size()) - 1;
   }
@@ -300,14 +304,14 @@ class Grammar {
 
   // ---- word network -------------------------------------------------------
   int sentence_of(int key) {
-    for (std::size_t s = 0; s < sentence_nodes_.size(); ++s) {
-      if (sentence_nodes_[s].key == key) return static_cast<int>(s) + 1;
-    }
-    return 0;
+    const auto found = sentence_numbers_.find(key);
+    return found == sentence_numbers_.end() ? 0 : found->second;
   }
 
   void add_sentence_node(int key, int final) {
-    if (sentence_of(key) == 0) sentence_nodes_.push_back({key, 0, final});
+    if (sentence_of(key) != 0) return;
+    sentence_nodes_.push_back({key, 0, final});
+    sentence_numbers_[key] = static_cast<int>(sentence_nodes_.size());
   }
 
   void walk_sentence_nodes(int n) {
@@ -364,7 +368,7 @@ class Grammar {
     for (int m = k; m != -1; m = nodes_[m].alt) {
       const int word = word_number(m);
       if (word != 1) {
-        arcs_.push_back({a, existing_sentence_of(nodes_[m].next), word, 0});
+        add_arc(a, existing_sentence_of(nodes_[m].next), word);
       } else {
         closure(nodes_[m].next, a);
       }
@@ -378,7 +382,7 @@ class Grammar {
     for (int m = n; m != -1; m = nodes_[m].alt) {
       const int word = word_number(m);
       if (word != 1) {
-        arcs_.push_back({a, existing_sentence_of(nodes_[m].next), word, 0});
+        add_arc(a, existing_sentence_of(nodes_[m].next), word);
       } else {
         closure(nodes_[m].next, a);
       }
@@ -386,16 +390,20 @@ class Grammar {
     }
   }
 
+  // Each arc points to the arc before it from the same sentence node; the
+  // node's first arc is its last one.
   void chain_arcs() {
-    for (std::size_t s = 0; s < sentence_nodes_.size(); ++s) {
-      int previous = 0;
-      for (std::size_t a = 0; a < arcs_.size(); ++a) {
-        if (arcs_[a].from != static_cast<int>(s) + 1) continue;
-        arcs_[a].next_arc = previous;
-        previous = static_cast<int>(a) + 1;
-      }
-      sentence_nodes_[s].first_arc = previous;
+    for (std::size_t a = 0; a < arcs_.size(); ++a) {
+      SentenceNode& from = sentence_nodes_[static_cast<std::size_t>(arcs_[a].from - 1)];
+      arcs_[a].next_arc = from.first_arc;
+      from.first_arc = static_cast<int>(a) + 1;
     }
+  }
+
+  // The compiler's tables hold at most 2^20 entries.
+  void add_arc(int from, int to, int word) {
+    if (arcs_.size() == kMaxEntries) throw Failure{};
+    arcs_.push_back({from, to, word, 0});
   }
 
   void finish() {
@@ -433,6 +441,7 @@ class Grammar {
   int rule_count_ = 0;
   std::vector<Reference> references_;
   std::vector<SentenceNode> sentence_nodes_;
+  std::map<int, int> sentence_numbers_;  // key -> sentence-node number
   std::vector<std::string> words_;
   std::vector<Arc> arcs_;
 };
