@@ -217,7 +217,11 @@ TEST(CompilerReference, RandomPacksAndGrammarsGiveTheSameLinesAndFiles) {
     }
     ++outcomes[expected.printed.substr(expected.printed.rfind('\n', expected.printed.size() - 2) + 1)];
   }
-  for (const auto& [line, count] : outcomes) std::cout << count << " x " << line;
+  // Every outcome line is among the runs, success most often.
+  ASSERT_EQ(outcomes.size(), 4u);
+  for (const auto& [line, count] : outcomes) {
+    EXPECT_LE(count, outcomes.at(" Quenda Files are written successfully\n")) << line;
+  }
 }
 
 // A network file beyond 65536 words: its positions and word 0 wrap.
