@@ -1,14 +1,22 @@
 #include "netcomp/byte_reader.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace vrz::netcomp {
 
 std::optional<Bytes> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  std::error_code no_size;
+  const std::uintmax_t size = std::filesystem::file_size(path, no_size);
+  if (!no_size) bytes.reserve(static_cast<std::size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    if (!in) break;
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -1,6 +1,7 @@
 #include "netcomp/pronunciation_dictionary.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "netcomp/byte_reader.h"
 #include "netcomp/dictionary_format.h"
@@ -31,17 +32,29 @@ std::string_view PronunciationDictionary::key(std::size_t entry) const {
 
 std::span<const std::uint8_t> PronunciationDictionary::script(std::size_t entry) const {
   const std::size_t begin = entry == 0 ? 0 : script_ends_[entry - 1];
-  return std::span<const std::uint8_t>(scripts_).subspan(begin, script_ends_[entry] - begin);
+  return {reinterpret_cast<const std::uint8_t*>(scripts_.data()) + begin, script_ends_[entry] - begin};
 }
 
 bool PronunciationDictionary::decode(std::span<const std::uint8_t> data) {
   clear();
+  std::size_t entries = 0;
+  for (const std::uint8_t* at = data.data(); at != nullptr; ++entries) {
+    at = static_cast<const std::uint8_t*>(
+        std::memchr(at, fmt::kSeparator, static_cast<std::size_t>(data.data() + data.size() - at)));
+    if (at != nullptr) ++at;
+  }
+  entry_starts_.reserve(entries);
+  key_ends_.reserve(entries);
+  script_ends_.reserve(entries);
+  keys_.reserve(data.size());
+  scripts_.reserve(data.size());
   // Byte 0 is the leading separator; an empty dictionary has no entries.
   std::size_t start = fmt::kFirstEntryStart;
   while (start < data.size()) {
-    auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(start), data.end(),
-                         fmt::kSeparator);
-    const auto length = static_cast<std::size_t>(end - data.begin()) - start;
+    const void* end = std::memchr(data.data() + start, fmt::kSeparator, data.size() - start);
+    const std::size_t length =
+        end == nullptr ? data.size() - start
+                       : static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data.data()) - start;
     entry_starts_.push_back(start);
     if (!decode_entry(data.subspan(start, length))) {
       clear();
@@ -59,41 +72,42 @@ bool PronunciationDictionary::decode(std::span<const std::uint8_t> data) {
 
 bool PronunciationDictionary::decode_entry(std::span<const std::uint8_t> entry) {
   const bool first = key_ends_.empty();
-  const std::string_view previous_key = first ? std::string_view() : key(key_ends_.size() - 1);
-  const auto previous_script =
-      first ? std::span<const std::uint8_t>() : script(script_ends_.size() - 1);
+  const std::size_t previous_key_begin = key_ends_.size() < 2 ? 0 : key_ends_[key_ends_.size() - 2];
+  const std::size_t previous_key_size = first ? 0 : keys_.size() - previous_key_begin;
+  const std::size_t previous_script_begin =
+      script_ends_.size() < 2 ? 0 : script_ends_[script_ends_.size() - 2];
+  const std::size_t previous_script_size = first ? 0 : scripts_.size() - previous_script_begin;
+  const std::size_t script_begin = scripts_.size();
+  // A malformed entry leaves nothing behind: the whole dictionary is dropped.
   std::size_t at = 0;
 
-  std::string key_bytes;
   if (at < entry.size() && (entry[at] & fmt::kTopBit) != 0) {
     const std::size_t shared = 256 - entry[at];
-    if (first || shared > previous_key.size()) return false;
-    key_bytes = previous_key.substr(0, shared);
+    if (first || shared > previous_key_size) return false;
+    // Appending part of itself is safe for a string, even when it grows.
+    keys_.append(keys_.data() + previous_key_begin, shared);
     ++at;
   }
-  while (at < entry.size() && (entry[at] & fmt::kTopBit) == 0) {
-    key_bytes.push_back(static_cast<char>(entry[at++]));
-  }
+  const std::size_t own_key_begin = at;
+  while (at < entry.size() && (entry[at] & fmt::kTopBit) == 0) ++at;
+  keys_.append(reinterpret_cast<const char*>(entry.data()) + own_key_begin, at - own_key_begin);
   if (at == entry.size()) return false;  // no script header
   const std::size_t count = entry[at++] - fmt::kScriptHeaderBase;
   if (entry.size() - at < count) return false;
   auto own = entry.subspan(at, count);
 
-  const std::size_t script_begin = scripts_.size();
   if (!own.empty() && own[0] < fmt::kSharedScriptLimit) {
     const std::size_t shared = own[0];
-    if (first || shared > previous_script.size()) return false;
-    // previous_script views scripts_, so copy it out before growing the buffer.
-    std::vector<std::uint8_t> prefix(previous_script.begin(),
-                                     previous_script.begin() + static_cast<std::ptrdiff_t>(shared));
-    scripts_.insert(scripts_.end(), prefix.begin(), prefix.end());
+    if (first || shared > previous_script_size) return false;
+    scripts_.append(scripts_.data() + previous_script_begin, shared);
     own = own.subspan(1);
   }
-  scripts_.insert(scripts_.end(), own.begin(), own.end());
-  if (!is_complete_script(std::span<const std::uint8_t>(scripts_).subspan(script_begin))) {
+  scripts_.append(reinterpret_cast<const char*>(own.data()), own.size());
+  const std::span<const std::uint8_t> script(
+      reinterpret_cast<const std::uint8_t*>(scripts_.data()) + script_begin, scripts_.size() - script_begin);
+  if (!is_complete_script(script)) {
     return false;
   }
-  keys_ += key_bytes;
   key_ends_.push_back(keys_.size());
   script_ends_.push_back(scripts_.size());
   return true;

@@ -43,7 +43,7 @@ class PronunciationDictionary {
   std::vector<std::size_t> entry_starts_;
   std::string keys_;                    // all decoded keys, back to back
   std::vector<std::size_t> key_ends_;
-  std::vector<std::uint8_t> scripts_;   // all decoded scripts, back to back
+  std::string scripts_;                 // all decoded scripts, back to back (bytes)
   std::vector<std::size_t> script_ends_;
 };
 
