@@ -22,22 +22,27 @@ std::uint64_t word_hash(std::string_view word) {
 Vocabulary::Vocabulary(LineList words) : words_(std::move(words)) {
   std::size_t capacity = 16;
   while (capacity < 2 * words_.size()) capacity *= 2;
-  slots_.assign(capacity, kEmpty);
+  slots_.assign(capacity, Slot{});
   for (std::size_t i = 0; i < words_.size(); ++i) {
-    std::uint32_t& slot = slots_[slot_of(words_[i])];
-    if (slot == kEmpty) slot = static_cast<std::uint32_t>(i);
+    const std::uint64_t hash = word_hash(words_[i]);
+    Slot& slot = slots_[slot_of(words_[i], hash)];
+    if (slot.position == kEmpty) slot = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(hash)};
   }
 }
 
-std::size_t Vocabulary::slot_of(std::string_view word) const {
+std::size_t Vocabulary::slot_of(std::string_view word, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = static_cast<std::size_t>(word_hash(word)) & mask;
-  while (slots_[at] != kEmpty && words_[slots_[at]] != word) at = (at + 1) & mask;
+  const auto short_hash = static_cast<std::uint32_t>(hash);
+  std::size_t at = static_cast<std::size_t>(hash >> 32) & mask;
+  while (slots_[at].position != kEmpty &&
+         (slots_[at].hash != short_hash || words_[slots_[at].position] != word)) {
+    at = (at + 1) & mask;
+  }
   return at;
 }
 
 bool Vocabulary::contains(std::string_view word) const {
-  return !slots_.empty() && slots_[slot_of(word)] != kEmpty;
+  return !slots_.empty() && slots_[slot_of(word, word_hash(word))].position != kEmpty;
 }
 
 int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn) {

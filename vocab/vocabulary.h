@@ -25,11 +25,17 @@ class Vocabulary {
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
+  // A word's position with its hash, so that a probe rarely touches the word.
+  struct Slot {
+    std::uint32_t position = kEmpty;
+    std::uint32_t hash = 0;
+  };
+
   // An open-addressing table of word positions, at most half full.
-  std::size_t slot_of(std::string_view word) const;
+  std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
 
   LineList words_;
-  std::vector<std::uint32_t> slots_;
+  std::vector<Slot> slots_;
 };
 
 // 0 when the word is in the vocabulary, -1 when not; with warn set, a missing
