@@ -8,26 +8,9 @@
 #include "netcomp/net_compiler.h"
 
 namespace vrz::netcomp {
-namespace {
-
-template <typename Action>
-void run_action(NetCompiler& engine, Action action) {
-  try {
-    action();
-  } catch (const CompileError& error) {
-    engine.run.failed = true;
-    engine.run.failure_message = error.message();
-  } catch (const std::bad_alloc&) {
-    engine.run.failed = true;
-    engine.run.failure_message = "Memory Allocation Error";
-  }
-}
-
-}  // namespace
-
 NodeSpan word_item(NetCompiler& engine, const std::string* name) {
   NodeSpan span{kNoNode, kNoNode};
-  run_action(engine, [&] {
+  run_checked(engine, [&] {
     const std::int32_t index = add_node(engine.grammar, name, kNoNode, kNoNode);
     span = NodeSpan{index, index};
   });
@@ -36,7 +19,7 @@ NodeSpan word_item(NetCompiler& engine, const std::string* name) {
 
 NodeSpan optional_group(NetCompiler& engine, NodeSpan alternatives) {
   NodeSpan span{kNoNode, kNoNode};
-  run_action(engine, [&] {
+  run_checked(engine, [&] {
     const std::int32_t head =
         add_node(engine.grammar, &empty_name(), kNoNode, alternatives.first);
     span = NodeSpan{head, alternatives.last_alt};
@@ -45,7 +28,7 @@ NodeSpan optional_group(NetCompiler& engine, NodeSpan alternatives) {
 }
 
 void append_item(NetCompiler& engine, NodeSpan sequence, NodeSpan item) {
-  run_action(engine, [&] {
+  run_checked(engine, [&] {
     engine.grammar.clear_marks();
     continue_paths_at(engine.grammar, sequence.first, item.first);
   });
@@ -62,7 +45,7 @@ NodeSpan append_alternative(NetCompiler& engine, NodeSpan alternatives, NodeSpan
 }
 
 void add_rule(NetCompiler& engine, const std::string* name, NodeSpan alternatives) {
-  run_action(engine, [&] {
+  run_checked(engine, [&] {
     GrammarState& grammar = engine.grammar;
     const GrammarRule rule{name, alternatives.first};
     const auto position = static_cast<std::size_t>(grammar.rule_count);
@@ -76,7 +59,7 @@ void add_rule(NetCompiler& engine, const std::string* name, NodeSpan alternative
 }
 
 void finish_parse(NetCompiler& engine, const std::string* start_symbol) {
-  run_action(engine, [&] {
+  run_checked(engine, [&] {
     engine.grammar.start_symbol = *start_symbol;
     finish_grammar(engine);
   });

@@ -12,24 +12,6 @@
 #include "netcomp/word_models.h"
 
 namespace vrz::netcomp {
-namespace {
-
-// Runs one step of the expansion; an error it raises sets the failure flag.
-template <typename Step>
-void run_step(NetCompiler& engine, Step step) {
-  try {
-    step();
-  } catch (const CompileError& error) {
-    engine.run.failed = true;
-    engine.run.failure_message = error.message();
-  } catch (const std::bad_alloc&) {
-    engine.run.failed = true;
-    engine.run.failure_message = "Memory Allocation Error";
-  }
-}
-
-}  // namespace
-
 void ExpansionState::clear_tables() {
   grammar_word_count = 0;
   variant_counter = 0;
@@ -83,9 +65,9 @@ int NetCompiler::expand_network(int variant_max, int selection) {
   } catch (const std::bad_alloc&) {
     return kCompileFailed;
   }
-  run_step(*this, [&] { create_hmm(*this, models); });
+  run_checked(*this, [&] { create_hmm(*this, models); });
   if (run.failed) return kCompileFailed;
-  run_step(*this, [&] { build_states(*this, models, 0); });
+  run_checked(*this, [&] { build_states(*this, models, 0); });
   return run.failed ? kCompileFailed : kCompileOk;
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
+#include "netcomp/compile_error.h"
 #include "netcomp/grammar_graph.h"
 #include "netcomp/language_files.h"
 #include "netcomp/state_network.h"
@@ -95,5 +97,22 @@ class NetCompiler {
  private:
   int expand_network(int variant_max, int selection);
 };
+
+// Runs one step of a stage. An error the step raises sets the engine's
+// failure flag and keeps its message (never printed); false then.
+template <typename Step>
+bool run_checked(NetCompiler& engine, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const CompileError& error) {
+    engine.run.failed = true;
+    engine.run.failure_message = error.message();
+  } catch (const std::bad_alloc&) {
+    engine.run.failed = true;
+    engine.run.failure_message = "Memory Allocation Error";
+  }
+  return false;
+}
 
 }  // namespace vrz::netcomp

@@ -69,16 +69,9 @@ int add_all_variants(NetCompiler& engine) {
 }  // namespace
 
 int add_variants(NetCompiler& engine) {
-  try {
-    return add_all_variants(engine);
-  } catch (const CompileError& error) {
-    engine.run.failed = true;
-    engine.run.failure_message = error.message();
-  } catch (const std::bad_alloc&) {
-    engine.run.failed = true;
-    engine.run.failure_message = "Memory Allocation Error";
-  }
-  return kVariantsFailed;
+  int result = kVariantsFailed;
+  run_checked(engine, [&] { result = add_all_variants(engine); });
+  return result;
 }
 
 }  // namespace vrz::netcomp
