@@ -37,7 +37,7 @@ LoadCall last_load;
 const std::string& grammar_pack() {
   static const testutil::TempDir dir;
   static const std::string pack = testing::build_pack(
-      dir, testing::PackSpec{5, {"COMPUTER q0 q1", "LICHT q2", "AN q3", "AUS q4"}});
+      dir, testing::PackRecipe{5, {"COMPUTER q0 q1", "LICHT q2", "AN q3", "AUS q4"}});
   return pack;
 }
 

@@ -15,7 +15,7 @@ namespace {
 using testing::describe_states;
 using testing::describe_triphones;
 using testing::LoadedEngine;
-using testing::PackSpec;
+using testing::PackRecipe;
 
 const std::string kTrees = "trees yes\nstates 1\n";
 const std::string kNoTrees = "trees no\nstates 1\n";
@@ -56,7 +56,7 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
        "{255,255,255} {1,255,255} {2,255,255}"},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, c.dictionary, c.model});
+    LoadedEngine loaded(PackRecipe{40, c.dictionary, c.model});
     ASSERT_EQ(loaded.load_result, 0) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), 0) << c.name;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.name;
@@ -85,7 +85,7 @@ TEST(NetworkExpansion, StatesFollowTheWordNetwork) {
       {"empty start rule", "start(x).", 1, "states: 0:0/0[0]\nstart: 0\nfinal: 0"},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, {"A q1 q2", "B q3"}, kNoTrees});
+    LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
     ASSERT_EQ(loaded.load_result, 0) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), 0) << c.name;
     EXPECT_EQ(describe_states(loaded.engine), c.states) << c.name;
@@ -126,7 +126,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
        "{255,255,255} {1,40,2} {2,1,40} {3,40,40} {4,40,5} {5,4,40} {6,40,40}"},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, dictionary, kTrees});
+    LoadedEngine loaded(PackRecipe{40, dictionary, kTrees});
     ASSERT_EQ(loaded.load_result, 0);
     EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), 0) << c.variant_max;
     EXPECT_EQ(arc_lists(loaded.engine), c.arcs) << c.variant_max;
@@ -135,7 +135,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
 }
 
 TEST(NetworkExpansion, VariantStatesCarryTheVariantWord) {
-  LoadedEngine loaded(PackSpec{40, {"AN q1", "AN q2"}, kNoTrees});
+  LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
   ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 2, 0, 0), 0);
   // Arc list AN, AN+1; word positions AN 0, AN+1 1.
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:1/0[] 1:2/1[]\nstart: 0 1\nfinal: 0 1");
@@ -187,7 +187,7 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
        ""},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, c.dictionary, kNoTrees});
+    LoadedEngine loaded(PackRecipe{40, c.dictionary, kNoTrees});
     ASSERT_EQ(loaded.load_result, 0) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, c.variant_max, 0, 1), c.result) << c.name;
     EXPECT_EQ(loaded.engine.run.failure_message, c.message) << c.name;
@@ -203,7 +203,7 @@ TEST(NetworkExpansion, WithoutALexiconNoWordIsPronounced) {
 }
 
 TEST(NetworkExpansion, PronunciationOfGrammarWords) {
-  LoadedEngine loaded(PackSpec{40, {"AN q1 q2", "AN q3"}, kNoTrees});
+  LoadedEngine loaded(PackRecipe{40, {"AN q1 q2", "AN q3"}, kNoTrees});
   Lexicon* lexicon = loaded.engine.language.lexicon.get();
   const struct {
     std::string word;
@@ -231,7 +231,7 @@ TEST(NetworkExpansion, PronunciationOfGrammarWords) {
 // With the selection switch the base pronunciation is a variant of its own:
 // the word takes it and its variants the dictionary entries.
 TEST(NetworkExpansion, SelectionSwitchMakesTheDictionaryEntriesVariants) {
-  LoadedEngine loaded(PackSpec{40, {"AN q1", "AN q2"}, kNoTrees});
+  LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
   loaded.engine.run.mode_flags = 0;
   ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 3, 1, 0), 0);
   EXPECT_EQ(arc_lists(loaded.engine), "words: AN AN+1 AN+2\n1: AN AN+2 AN+1\n2:");
@@ -248,7 +248,7 @@ TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
       {2, 0, 0, 9}, {2, 1, 1, 9}, {2, 1, 0, 0}, {1, 0, 1, 0}, {3, 2, 0, 0},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{5, {"A q1"}});
+    LoadedEngine loaded(PackRecipe{5, {"A q1"}});
     loaded.engine.run.mode_flags = c.mode_flags;
     EXPECT_EQ(loaded.engine.compile_grammar("start(x). x ---> a .", c.variant_max, c.selection, 1),
               c.result)
@@ -258,7 +258,7 @@ TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
 
 // Every table of the expansion starts afresh with the next grammar.
 TEST(NetworkExpansion, CompileCanRunAgainOnTheSameEngine) {
-  LoadedEngine loaded(PackSpec{40, {"A q1 q2", "B q3"}, kNoTrees});
+  LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
   ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", 2, 0, 1), 0);
   ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
   EXPECT_EQ(describe_states(loaded.engine),
@@ -275,7 +275,7 @@ TEST(NetworkExpansion, DeepNetworkIsBuilt) {
         std::string(" R") + level + " ---> R" + char(level + 1) + " R" + char(level + 1) + " .";
   }
   grammar += std::string(" R") + char('a' + 17) + " ---> A .";
-  LoadedEngine loaded(PackSpec{40, {"A q1"}, kNoTrees});
+  LoadedEngine loaded(PackRecipe{40, {"A q1"}, kNoTrees});
   ASSERT_EQ(loaded.engine.compile_grammar(grammar, 1, 0, 1), 0);
   EXPECT_EQ(loaded.engine.expansion.states.size(), 2u * (1u << 17) + 1);
 }

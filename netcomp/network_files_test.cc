@@ -18,7 +18,7 @@ namespace vrz::netcomp {
 namespace {
 
 using testing::LoadedEngine;
-using testing::PackSpec;
+using testing::PackRecipe;
 using testutil::read_file;
 using testutil::TempDir;
 
@@ -67,7 +67,7 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
       1,  1,          1,                                   // A's first phone
       0,  0x8000 + 2, 2, 3, 0};                            // silence of the start place
   for (const int byte_order : {1, 0}) {
-    LoadedEngine loaded(PackSpec{40, {"A q4 q9"}}, byte_order);
+    LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, byte_order);
     ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
     TempDir out;
     ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), 0);
@@ -80,7 +80,7 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
               (std::vector<std::uint16_t>{0, 0, static_cast<std::uint16_t>(byte_order)}));
   }
   // The byte orders differ byte for byte: 35 is 0x23, 0x00 low byte first.
-  LoadedEngine loaded(PackSpec{40, {"A q4 q9"}}, 1);
+  LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, 1);
   ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
   TempDir out;
   ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), 0);
@@ -117,7 +117,7 @@ TEST(NetworkFiles, WriteStageResults) {
       {"no output directory", "trees no\n", 0, 0, 0, true, 1},
   };
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, {"A q4 q9"}, c.model});
+    LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}, c.model});
     ASSERT_EQ(loaded.load_result, 0) << c.name;
     ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0) << c.name;
     TempDir out;
@@ -153,7 +153,7 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
     int result;
   } cases[] = {{32767, 0}, {32768, 1}};
   for (const auto& c : cases) {
-    LoadedEngine loaded(PackSpec{40, {"A q4"}});
+    LoadedEngine loaded(PackRecipe{40, {"A q4"}});
     ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words), 1, 0, 1), 0) << c.words;
     ASSERT_EQ(loaded.engine.expansion.states.size(), 2 * c.words + 1);
     TempDir out;
@@ -171,7 +171,7 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
 
 TEST(NetworkFiles, StateCountBeyondSixteenBitsIsAnOutputError) {
   TempDir dir;
-  const std::string pack = testing::build_pack(dir, PackSpec{40, {"A q4"}});
+  const std::string pack = testing::build_pack(dir, PackRecipe{40, {"A q4"}});
   std::ostringstream out;
   EXPECT_EQ(compile_network({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1", "1",
                              "0", "0", "2"},

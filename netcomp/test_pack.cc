@@ -17,12 +17,12 @@ std::string join_numbers(const std::vector<std::int32_t>& numbers) {
 
 std::string phone(int n) { return "q" + std::to_string(n); }
 
-std::string build_pack(const testutil::TempDir& dir, const PackSpec& spec) {
+std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe) {
   packbuild::PackSource source;
   packbuild::LexiconSource lexicon;
   lexicon.alphabet = "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z _ - '";
-  for (int p = 0; p < spec.phone_count; ++p) lexicon.phones.push_back(phone(p));
-  for (const std::string& line : spec.dictionary) {
+  for (int p = 0; p < recipe.phone_count; ++p) lexicon.phones.push_back(phone(p));
+  for (const std::string& line : recipe.dictionary) {
     std::istringstream words(line);
     packbuild::PronunciationSource pronunciation;
     words >> pronunciation.word;
@@ -30,13 +30,13 @@ std::string build_pack(const testutil::TempDir& dir, const PackSpec& spec) {
     lexicon.pronunciations.push_back(pronunciation);
   }
   source.lexicon = lexicon;
-  source.model = packbuild::parse_model_options(spec.model);
+  source.model = packbuild::parse_model_options(recipe.model);
   const std::string pack = dir.file("pack");
   packbuild::write_pack(source, pack);
   return pack;
 }
 
-LoadedEngine::LoadedEngine(const PackSpec& spec, int byte_order) : pack(build_pack(dir, spec)) {
+LoadedEngine::LoadedEngine(const PackRecipe& recipe, int byte_order) : pack(build_pack(dir, recipe)) {
   engine.run.mode_flags = 2;
   engine.run.byte_order = byte_order;
   load_result = load_language_files(engine.language, pack, "", "", "", byte_order, 2);

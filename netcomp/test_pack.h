@@ -11,7 +11,7 @@
 
 namespace vrz::netcomp::testing {
 
-struct PackSpec {
+struct PackRecipe {
   int phone_count = 40;
   // "WORD PH PH ..." in phone names "q0" ... ; several lines of a word are
   // its variants in order.
@@ -23,12 +23,12 @@ struct PackSpec {
 std::string phone(int n);
 
 // Builds the pack into dir/pack and returns its path.
-std::string build_pack(const testutil::TempDir& dir, const PackSpec& spec);
+std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe);
 
 // An engine that has loaded a pack with the front end's mode flags (2) and
 // the given byte order; load_result holds what the load returned.
 struct LoadedEngine {
-  explicit LoadedEngine(const PackSpec& spec, int byte_order = 1);
+  explicit LoadedEngine(const PackRecipe& recipe, int byte_order = 1);
 
   testutil::TempDir dir;
   std::string pack;
