@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/grammar_words.h"
 #include "netcomp/net_compiler.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/model_options.h"
@@ -26,15 +27,7 @@ namespace {
 
 using vrz::netcomp::NetCompiler;
 
-// A word of capital letters for number i (digits are no name characters).
-std::string word(const std::string& prefix, std::int64_t i) {
-  std::string letters;
-  do {
-    letters.insert(letters.begin(), static_cast<char>('A' + i % 26));
-    i /= 26;
-  } while (i > 0);
-  return prefix + letters;
-}
+using vrz::bench::word;
 
 const std::vector<std::string> kUnits = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
                                          "SIX", "SEVEN", "EIGHT", "NINE"};
@@ -186,23 +179,15 @@ void compile_and_write(benchmark::State& state) {
   state.counters["output_bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK(expand)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(40)
-    ->Arg(80)
-    ->Arg(kMostCommands)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// Command counts up to the front end's 40 and beyond it, fitted against the output.
+void command_counts(benchmark::internal::Benchmark* bench) {
+  for (int commands : {10, 20, 40, 80, kMostCommands}) bench->Arg(commands);
+  bench->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
 
-BENCHMARK(compile_and_write)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(40)
-    ->Arg(80)
-    ->Arg(kMostCommands)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(expand)->Apply(command_counts);
+
+BENCHMARK(compile_and_write)->Apply(command_counts);
 
 }  // namespace
 

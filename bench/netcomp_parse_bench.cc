@@ -10,19 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/grammar_words.h"
 #include "netcomp/net_compiler.h"
 
 namespace {
 
-// A word of capital letters for number i (digits are no name characters).
-std::string word(const std::string& prefix, std::int64_t i) {
-  std::string letters;
-  do {
-    letters.insert(letters.begin(), static_cast<char>('A' + i % 26));
-    i /= 26;
-  } while (i > 0);
-  return prefix + letters;
-}
+using vrz::bench::word;
 
 std::string entry_line() {
   std::string alternatives;

@@ -13,8 +13,6 @@
 namespace vrz {
 namespace {
 
-bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The whole file in memory. A read that fails part-way (a directory, say)
 // ends the input there, as the end of the file would.
 std::string read_whole_file(const std::string& path, std::ifstream& in) {
@@ -117,6 +115,8 @@ void store_line(std::string_view line, LineList& lines) {
 }
 
 }  // namespace
+
+bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_comment_line(std::string_view line) {
   // Only a line that begins with a blank, a tab or '#' can match the rule.

@@ -19,6 +19,9 @@ using LineList = std::vector<std::string>;
 // continuation mark ends the run with error 4.
 void read_logical_lines(const std::string& path, bool optional, LineList& lines);
 
+// White space of the text inputs: the space and the bytes 0x09..0x0D.
+bool is_white(char c);
+
 // Spaces and tabs, then '#', then anything.
 bool is_comment_line(std::string_view line);
 

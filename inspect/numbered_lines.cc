@@ -6,8 +6,6 @@
 namespace vrz::inspect {
 namespace {
 
-bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 class PhysicalLines {
  public:
   explicit PhysicalLines(std::istream& in) : in_(in) {}
