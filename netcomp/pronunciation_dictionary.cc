@@ -27,7 +27,7 @@ void PronunciationDictionary::clear() {
 
 std::string_view PronunciationDictionary::key(std::size_t entry) const {
   const std::size_t begin = entry == 0 ? 0 : key_ends_[entry - 1];
-  return std::string_view(keys_).substr(begin, key_ends_[entry] - begin);
+  return std::string_view(keys_.data() + begin, key_ends_[entry] - begin);
 }
 
 std::span<const std::uint8_t> PronunciationDictionary::script(std::size_t entry) const {
@@ -35,19 +35,29 @@ std::span<const std::uint8_t> PronunciationDictionary::script(std::size_t entry)
   return {reinterpret_cast<const std::uint8_t*>(scripts_.data()) + begin, script_ends_[entry] - begin};
 }
 
+namespace {
+
+// Dictionary bytes per entry are rarely fewer than this; the reservations made
+// from it only spare the first few reallocations.
+constexpr std::size_t kTypicalEntryBytes = 8;
+
+// Makes buffer hold at least size bytes, doubling so that growth stays linear.
+void ensure_size(UninitialisedBuffer& buffer, std::size_t size) {
+  if (buffer.size() < size) buffer.resize(std::max(size, 2 * buffer.size()));
+}
+
+}  // namespace
+
 bool PronunciationDictionary::decode(std::span<const std::uint8_t> data) {
   clear();
-  std::size_t entries = 0;
-  for (const std::uint8_t* at = data.data(); at != nullptr; ++entries) {
-    at = static_cast<const std::uint8_t*>(
-        std::memchr(at, fmt::kSeparator, static_cast<std::size_t>(data.data() + data.size() - at)));
-    if (at != nullptr) ++at;
-  }
-  entry_starts_.reserve(entries);
-  key_ends_.reserve(entries);
-  script_ends_.reserve(entries);
-  keys_.reserve(data.size());
-  scripts_.reserve(data.size());
+  const std::size_t estimate = data.size() / kTypicalEntryBytes + 1;
+  entry_starts_.reserve(estimate);
+  key_ends_.reserve(estimate);
+  script_ends_.reserve(estimate);
+  // The decoded keys and scripts are written in place; the buffers are cut to
+  // what was written once every entry has decoded.
+  keys_.resize(data.size());
+  scripts_.resize(data.size());
   // Byte 0 is the leading separator; an empty dictionary has no entries.
   std::size_t start = fmt::kFirstEntryStart;
   while (start < data.size()) {
@@ -67,49 +77,50 @@ bool PronunciationDictionary::decode(std::span<const std::uint8_t> data) {
     clear();
     return false;
   }
+  keys_.resize(key_ends_.empty() ? 0 : key_ends_.back());
+  scripts_.resize(script_ends_.empty() ? 0 : script_ends_.back());
   return true;
 }
 
 bool PronunciationDictionary::decode_entry(std::span<const std::uint8_t> entry) {
-  const bool first = key_ends_.empty();
-  const std::size_t previous_key_begin = key_ends_.size() < 2 ? 0 : key_ends_[key_ends_.size() - 2];
-  const std::size_t previous_key_size = first ? 0 : keys_.size() - previous_key_begin;
-  const std::size_t previous_script_begin =
-      script_ends_.size() < 2 ? 0 : script_ends_[script_ends_.size() - 2];
-  const std::size_t previous_script_size = first ? 0 : scripts_.size() - previous_script_begin;
-  const std::size_t script_begin = scripts_.size();
+  const std::size_t decoded = key_ends_.size();
+  const bool first = decoded == 0;
+  const std::size_t key_begin = first ? 0 : key_ends_[decoded - 1];
+  const std::size_t previous_key_begin = decoded < 2 ? 0 : key_ends_[decoded - 2];
+  const std::size_t script_begin = first ? 0 : script_ends_[decoded - 1];
+  const std::size_t previous_script_begin = decoded < 2 ? 0 : script_ends_[decoded - 2];
+  // A key or script is at most its shared prefix and the entry's own bytes.
+  ensure_size(keys_, key_begin + fmt::kMaxSharedKeyPrefix + entry.size());
+  ensure_size(scripts_, script_begin + fmt::kSharedScriptLimit + entry.size());
+  char* const key = keys_.data() + key_begin;
+  char* const script = scripts_.data() + script_begin;
+  const std::uint8_t* at = entry.data();
+  const std::uint8_t* const end = at + entry.size();
   // A malformed entry leaves nothing behind: the whole dictionary is dropped.
-  std::size_t at = 0;
 
-  if (at < entry.size() && (entry[at] & fmt::kTopBit) != 0) {
-    const std::size_t shared = 256 - entry[at];
-    if (first || shared > previous_key_size) return false;
-    // Appending part of itself is safe for a string, even when it grows.
-    keys_.append(keys_.data() + previous_key_begin, shared);
-    ++at;
+  std::size_t key_size = 0;
+  if (at != end && (*at & fmt::kTopBit) != 0) {
+    key_size = 256 - *at++;
+    if (first || key_size > key_begin - previous_key_begin) return false;
+    std::memcpy(key, keys_.data() + previous_key_begin, key_size);
   }
-  const std::size_t own_key_begin = at;
-  while (at < entry.size() && (entry[at] & fmt::kTopBit) == 0) ++at;
-  keys_.append(reinterpret_cast<const char*>(entry.data()) + own_key_begin, at - own_key_begin);
-  if (at == entry.size()) return false;  // no script header
-  const std::size_t count = entry[at++] - fmt::kScriptHeaderBase;
-  if (entry.size() - at < count) return false;
-  auto own = entry.subspan(at, count);
+  while (at != end && (*at & fmt::kTopBit) == 0) key[key_size++] = static_cast<char>(*at++);
+  if (at == end) return false;  // no script header
+  std::size_t count = *at++ - fmt::kScriptHeaderBase;
+  if (static_cast<std::size_t>(end - at) < count) return false;
 
-  if (!own.empty() && own[0] < fmt::kSharedScriptLimit) {
-    const std::size_t shared = own[0];
-    if (first || shared > previous_script_size) return false;
-    scripts_.append(scripts_.data() + previous_script_begin, shared);
-    own = own.subspan(1);
+  std::size_t script_size = 0;
+  if (count != 0 && *at < fmt::kSharedScriptLimit) {
+    script_size = *at++;
+    --count;
+    if (first || script_size > script_begin - previous_script_begin) return false;
+    std::memcpy(script, scripts_.data() + previous_script_begin, script_size);
   }
-  scripts_.append(reinterpret_cast<const char*>(own.data()), own.size());
-  const std::span<const std::uint8_t> script(
-      reinterpret_cast<const std::uint8_t*>(scripts_.data()) + script_begin, scripts_.size() - script_begin);
-  if (!is_complete_script(script)) {
-    return false;
-  }
-  key_ends_.push_back(keys_.size());
-  script_ends_.push_back(scripts_.size());
+  std::memcpy(script + script_size, at, count);
+  script_size += count;
+  if (!is_complete_script({reinterpret_cast<const std::uint8_t*>(script), script_size})) return false;
+  key_ends_.push_back(key_begin + key_size);
+  script_ends_.push_back(script_begin + script_size);
   return true;
 }
 

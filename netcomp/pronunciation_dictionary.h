@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "netcomp/uninitialised_buffer.h"
+
 namespace vrz::netcomp {
 
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
@@ -41,9 +43,9 @@ class PronunciationDictionary {
   bool decode_entry(std::span<const std::uint8_t> entry);
 
   std::vector<std::size_t> entry_starts_;
-  std::string keys_;                    // all decoded keys, back to back
+  UninitialisedBuffer keys_;            // all decoded keys, back to back
   std::vector<std::size_t> key_ends_;
-  std::string scripts_;                 // all decoded scripts, back to back (bytes)
+  UninitialisedBuffer scripts_;         // all decoded scripts, back to back (bytes)
   std::vector<std::size_t> script_ends_;
 };
 
