@@ -9,7 +9,8 @@ int write_word(std::FILE* file, std::int64_t value, bool low_byte_first) {
   const int high = word >> 8;
   const int first = low_byte_first ? low : high;
   const int second = low_byte_first ? high : low;
-  const bool written = std::fputc(first, file) != EOF && std::fputc(second, file) != EOF;
+  // Each output file belongs to one thread, so the stream's lock is not needed.
+  const bool written = putc_unlocked(first, file) != EOF && putc_unlocked(second, file) != EOF;
   return written ? kWordWritten : kWordNotWritten;
 }
 
