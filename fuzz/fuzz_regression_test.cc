@@ -40,6 +40,8 @@ const FuzzTarget kTargets[] = {
     {"model", vrz_fuzz_model_one_input},
 };
 
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+
 std::vector<fs::path> inputs_in(const fs::path& dir) {
   std::vector<fs::path> files;
   if (!fs::is_directory(dir)) return files;
@@ -73,6 +75,7 @@ TEST_P(FuzzRegression, SeedsReachEveryStage) {
     SCOPED_TRACE(seed.string());
     complete += replay(GetParam(), seed) ? 1 : 0;
   }
+  RecordProperty("complete_seeds", complete);
   EXPECT_GT(complete, 0) << "no seed of " << GetParam().name << " gets through every stage";
 }
 
@@ -83,7 +86,10 @@ TEST_P(FuzzRegression, InputsThatOnceFailedRunCleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string target_name(const ::testing::TestParamInfo<FuzzTarget>& target) {
+  return target.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::ValuesIn(kTargets), target_name);
 
 }  // namespace

@@ -112,10 +112,11 @@ Seeds model_seeds() {
   const std::size_t variants = vrz::fuzz::model_pack_variants().size();
   Seeds seeds;
   for (std::size_t v = 0; v < variants; ++v) {
-    // Low byte first, normalisation switches on: every shape writes its files.
-    seeds["shape-" + std::to_string(v)] = std::string(1, static_cast<char>(v + 3 * variants));
+    // Low byte first, no conversion of 16-bit vectors.
+    seeds["shape-" + std::to_string(v)] = std::string(1, static_cast<char>(v + variants));
   }
   seeds["shape-0-high-byte-first"] = std::string(1, '\0');
+  seeds["shape-0-converted"] = std::string(1, static_cast<char>(3 * variants));
   // One byte of the header and one of the HMM table changed.
   seeds["shape-0-edited"] = std::string("\x00\x00\x00\x05\x00\x00\x01\x01\x00\x07\x00\x00\x02", 13);
   return seeds;

@@ -1,8 +1,9 @@
 // Fuzz target: the acoustic model files of builder-made packs, damaged by the
 // input's edits, through the language load, a small grammar's expansion and
 // the network and model write stage. Input: a selector byte (pack variant,
-// byte order, normalisation switches), then edits of six bytes each: file,
-// operation, a 24-bit position (low byte first) and a value.
+// byte order, and whether 16-bit vectors are converted to bytes as well;
+// byte vectors always are), then edits of six bytes each: file, operation,
+// a 24-bit position (low byte first) and a value.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t variant_count = s.packs.size();
   VariantPack& pack = s.packs[data[0] % variant_count];
   const int byte_order = (data[0] / variant_count) & 1;
-  const int normalise = (data[0] / variant_count / 2) & 1;
+  const bool force_conversion = ((data[0] / variant_count / 2) & 1) != 0;
   write_edited_files(pack, data + 1, (size - 1) / kEditSize);
 
   vrz::netcomp::NetCompiler engine;
@@ -118,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.run.byte_order = byte_order;
   if (vrz::netcomp::load_language_files(engine.language, pack.dir, "", "", "", byte_order, 2) == 0 &&
       engine.compile_grammar(kGrammar, 1, 0, 1) == 0 &&
-      engine.write_network_files(s.output_dir, normalise, normalise, 0) == 0) {
+      engine.write_network_files(s.output_dir,
+                                 force_conversion || engine.language.model.header.byte_means != 0,
+                                 force_conversion || engine.language.model.header.byte_variances != 0,
+                                 0) == 0) {
     vrz::fuzz::note_complete_run();
   }
   return 0;
