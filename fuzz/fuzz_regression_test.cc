@@ -90,6 +90,7 @@ std::string target_name(const ::testing::TestParamInfo<FuzzTarget>& target) {
   return target.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::ValuesIn(kTargets), target_name);
+INSTANTIATE_TEST_SUITE_P(fuzz_targets, FuzzRegression, ::testing::ValuesIn(kTargets),
+                         target_name);
 
 }  // namespace

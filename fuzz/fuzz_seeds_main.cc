@@ -98,8 +98,8 @@ vrz::packbuild::PackSource small_lexicon(const std::string& alphabet,
 
 Seeds lexicon_seeds() {
   const std::string demo = vrz::fuzz::write_scratch_pack(demo_pack_source(), "seeds-lexicon");
-  const std::string small =
-      vrz::fuzz::write_scratch_pack(small_lexicon("A C K S T", {"CAT", "CATS", "TACK"}), "seeds-small");
+  const std::string small = vrz::fuzz::write_scratch_pack(
+      small_lexicon("A C K S T", {"CAT", "CATS", "TACK"}), "seeds-small");
   const std::string wide = vrz::fuzz::write_scratch_pack(
       small_lexicon("A C K S T \xC4", {"CAT", "K\xC4T"}), "seeds-wide");
   return {{"demo", lexicon_input(0, demo)},

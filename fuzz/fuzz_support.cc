@@ -23,9 +23,8 @@ namespace {
 class OwnedDir {
  public:
   OwnedDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("vrz-fuzz-" + std::to_string(getpid()) + "-XXXXXX"))
-            .string();
+    const std::string name = "vrz-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

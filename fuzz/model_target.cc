@@ -103,6 +103,22 @@ void write_edited_files(VariantPack& pack, const std::uint8_t* edits, std::size_
   }
 }
 
+// Load, grammar and write stage as a run makes them; true when all succeeded.
+bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversion) {
+  vrz::netcomp::NetCompiler engine;
+  engine.run.mode_flags = 2;
+  engine.run.byte_order = byte_order;
+  const int loaded =
+      vrz::netcomp::load_language_files(engine.language, pack_dir, "", "", "", byte_order, 2);
+  if (loaded != 0 || engine.compile_grammar(kGrammar, 1, 0, 1) != 0) {
+    return false;
+  }
+  const auto& header = engine.language.model.header;
+  const int mean_switch = force_conversion || header.byte_means != 0;
+  const int variance_switch = force_conversion || header.byte_variances != 0;
+  return engine.write_network_files(setup().output_dir, mean_switch, variance_switch, 0) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,16 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool force_conversion = ((data[0] / variant_count / 2) & 1) != 0;
   write_edited_files(pack, data + 1, (size - 1) / kEditSize);
 
-  vrz::netcomp::NetCompiler engine;
-  engine.run.mode_flags = 2;
-  engine.run.byte_order = byte_order;
-  if (vrz::netcomp::load_language_files(engine.language, pack.dir, "", "", "", byte_order, 2) == 0 &&
-      engine.compile_grammar(kGrammar, 1, 0, 1) == 0 &&
-      engine.write_network_files(s.output_dir,
-                                 force_conversion || engine.language.model.header.byte_means != 0,
-                                 force_conversion || engine.language.model.header.byte_variances != 0,
-                                 0) == 0) {
-    vrz::fuzz::note_complete_run();
-  }
+  if (run_stages(pack.dir, byte_order, force_conversion)) vrz::fuzz::note_complete_run();
   return 0;
 }
