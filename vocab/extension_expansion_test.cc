@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "testutil/temp_dir.h"
@@ -95,6 +97,22 @@ TEST(ExtensionExpansion, Errors) {
     auto run = run_until_ended([&] { pack.find("NUMERO"); });
     EXPECT_EQ(run.status, c.status) << c.words[1];
     EXPECT_EQ(run.out, c.out) << c.words[1];
+  }
+}
+
+// The table's file names come from the pack: one that would leave the pack
+// directory (an endless device, a file elsewhere) is a file the pack lacks.
+TEST(ExtensionExpansion, FileNameOutsideThePackIsNotFound) {
+  for (const std::string name : {"SUB/LRS-44.bin", "SUB/../LRS-44.bin", "..", "."}) {
+    ExtensionPack pack({{"NUMERO", "LRS-44.bin", kNumero.words, {}}});
+    // Every name would reach a readable word file or directory.
+    std::filesystem::create_directory(pack.dir.path() / "SUB");
+    std::filesystem::copy_file(pack.dir.path() / "LRS-44.bin", pack.dir.path() / "SUB/LRS-44.bin");
+    pack.registry.load_extension_table();
+    pack.registry.files["NUMERO"] = name;
+    auto run = run_until_ended([&] { pack.find("NUMERO"); });
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_EQ(run.err, "File : \"" + pack.dir.path().string() + "/" + name + " \" not found\n") << name;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "driver/diagnostics.h"
 #include "vocab/extension_word_file.h"
+#include "vocab/pack_file_input.h"
 #include "vocab/pack_text_format.h"
 
 namespace vrz {
@@ -75,7 +76,11 @@ bool ExtensionRegistry::expand_extension(const Vocabulary& vocabulary, WordIndex
   auto file = files.find(key);
   if (file == files.end()) report_internal_error(117);
   ExtensionWordFile content;
-  read_extension_word_file(content.words, content.values, source_dir_ + file->second, end_marker);
+  // The extension table names its word files; a name that would leave the
+  // pack directory is a file the pack does not have.
+  const std::string path = source_dir_ + file->second;
+  if (!is_plain_file_name(file->second)) report_pack_file_missing(path);
+  read_extension_word_file(content.words, content.values, path, end_marker);
 
   extension_rule_lines.push_back(key + " ---> (    ");
   std::string body;

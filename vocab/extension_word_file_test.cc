@@ -1,5 +1,9 @@
 #include "vocab/extension_word_file.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "testutil/temp_dir.h"
@@ -101,6 +105,23 @@ TEST(ExtensionWordFile, MissingFileEndsWithStatusTwo) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "File : \"" + path + " \" not found\n");
   EXPECT_EQ(run.out, "");
+}
+
+// Only a regular file is read: a pipe would block the run, a directory has no
+// lines.
+TEST(ExtensionWordFile, PipeOrDirectoryIsNotFound) {
+  TempDir dir;
+  const std::string pipe = dir.file("LRS-44.bin");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string directory = dir.file("LRS-45.bin");
+  std::filesystem::create_directory(directory);
+  for (const std::string& path : {pipe, directory}) {
+    ExtensionWordFile content;
+    auto run =
+        run_until_ended([&] { read_extension_word_file(content.words, content.values, path, "@END"); });
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.err, "File : \"" + path + " \" not found\n") << path;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vocab/pack_file_input.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "driver/diagnostics.h"
@@ -7,12 +8,23 @@
 
 namespace vrz {
 
+void report_pack_file_missing(const std::string& path) {
+  std::cerr << "File : \"" << path << " \" not found" << std::endl;
+  end_run(2);
+}
+
+bool is_plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
 std::ifstream open_pack_file(const std::string& path) {
+  // Only a regular file is read: a pipe or a device in the pack (/dev/zero,
+  // say) would block the run or never end.
+  std::error_code no_status;
+  if (!std::filesystem::is_regular_file(path, no_status)) report_pack_file_missing(path);
   std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    std::cerr << "File : \"" << path << " \" not found" << std::endl;
-    end_run(2);
-  }
+  if (!in.is_open()) report_pack_file_missing(path);
   return in;
 }
 

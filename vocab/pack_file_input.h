@@ -9,9 +9,18 @@
 
 namespace vrz {
 
-// Opens path for reading in binary mode. When it cannot be opened, prints
-// the not-found line on standard error and ends the run with exit status 2.
+// Opens path for reading in binary mode. When it cannot be opened or is not
+// a regular file, prints the not-found line on standard error and ends the
+// run with exit status 2.
 std::ifstream open_pack_file(const std::string& path);
+
+// The not-found line for path on standard error, then the end of the run with
+// exit status 2.
+[[noreturn]] void report_pack_file_missing(const std::string& path);
+
+// True for a name that stays inside the pack directory when appended to it:
+// not empty, not "." or "..", and without '/' or a NUL byte.
+bool is_plain_file_name(const std::string& name);
 
 // Error 16 for the file at path.
 [[noreturn]] void report_pack_format_error(const std::string& path);
