@@ -28,20 +28,33 @@ std::string read_whole_file(const std::string& path, std::ifstream& in) {
   return content;
 }
 
+// One physical line as the file holds it (for messages) and upper-cased (for
+// everything else); both without the line feed and without carriage returns.
+struct PhysicalLine {
+  std::string_view raw;
+  std::string_view upper;
+};
+
 // The physical lines of a file, read one after the other. Reaching the end of
 // the data while reading a line (a last line without a line feed, or a read
-// after the last line feed) sets the end-of-file state.
+// after the last line feed) sets the end-of-file state. The whole content is
+// upper-cased in one pass, which costs far less than a pass per line of a
+// word list with over 100,000 lines.
 class PhysicalLines {
  public:
-  explicit PhysicalLines(std::string content) : content_(std::move(content)) {}
+  explicit PhysicalLines(std::string content)
+      : content_(std::move(content)),
+        upper_(content_),
+        has_returns_(content_.find('\r') != std::string::npos) {
+    to_upper_ascii(upper_);
+  }
 
   bool at_end() const { return at_end_; }
   std::size_t count() const {
     return static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n')) + 1;
   }
 
-  // The next line without its line feed and with every carriage return removed.
-  std::string_view next() {
+  PhysicalLine next() {
     const std::size_t begin = position_;
     const std::size_t feed = content_.find('\n', begin);
     std::size_t end = feed;
@@ -50,19 +63,27 @@ class PhysicalLines {
       at_end_ = true;
     }
     position_ = at_end_ ? content_.size() : feed + 1;
-    std::string_view line(content_.data() + begin, end - begin);
-    if (line.find('\r') == std::string_view::npos) return line;
-    without_returns_.assign(line);
-    without_returns_.erase(std::remove(without_returns_.begin(), without_returns_.end(), '\r'),
-                           without_returns_.end());
-    return without_returns_;
+    const std::size_t length = end - begin;
+    PhysicalLine line{{content_.data() + begin, length}, {upper_.data() + begin, length}};
+    if (!has_returns_ || line.raw.find('\r') == std::string_view::npos) return line;
+    return {without_returns(line.raw, raw_without_returns_),
+            without_returns(line.upper, upper_without_returns_)};
   }
 
  private:
+  static std::string_view without_returns(std::string_view line, std::string& buffer) {
+    buffer.assign(line);
+    buffer.erase(std::remove(buffer.begin(), buffer.end(), '\r'), buffer.end());
+    return buffer;
+  }
+
   std::string content_;
+  std::string upper_;
+  bool has_returns_;
   std::size_t position_ = 0;
   bool at_end_ = false;
-  std::string without_returns_;
+  std::string raw_without_returns_;
+  std::string upper_without_returns_;
 };
 
 // Index of the last byte that is not white space; 0 when there is none.
@@ -89,8 +110,9 @@ void join_continuations(PhysicalLines& input, std::string_view raw, std::string&
     }
     if (work[q - 1] != '\\') continuation_error("Line break with two >\\<-characters at the end", raw);
     work.resize(work.size() - 2);
-    raw = input.next();
-    work += raw;
+    const PhysicalLine next = input.next();
+    raw = next.raw;
+    work += next.upper;
   }
 }
 
@@ -111,7 +133,6 @@ void store_line(std::string_view line, LineList& lines) {
   line = trimmed(line);
   if (line.empty()) return;
   lines.emplace_back(line);
-  to_upper_ascii(lines.back());
 }
 
 }  // namespace
@@ -130,8 +151,11 @@ bool is_comment_line(std::string_view line) {
 void trim_blank(std::string& line) { line = std::string(trimmed(line)); }
 
 void to_upper_ascii(std::string& text) {
+  // Without a branch, so that the loop over a whole file vectorises: bit 5
+  // is cleared exactly for the bytes 'a' to 'z'.
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+    c = static_cast<char>(c ^ (lower << 5));
   }
 }
 
@@ -146,14 +170,14 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
   PhysicalLines input(read_whole_file(path, in));
   lines.reserve(lines.size() + input.count());
   while (!input.at_end()) {
-    const std::string_view raw = input.next();
-    if (raw.empty() || is_comment_line(raw)) continue;
-    if (!may_continue(raw)) {
-      store_line(raw, lines);
+    const PhysicalLine line = input.next();
+    if (line.upper.empty() || is_comment_line(line.upper)) continue;
+    if (!may_continue(line.upper)) {
+      store_line(line.upper, lines);
       continue;
     }
-    std::string work(raw);
-    join_continuations(input, raw, work);
+    std::string work(line.upper);
+    join_continuations(input, line.raw, work);
     store_line(work, lines);
   }
 }

@@ -41,8 +41,8 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
     report_error(19, "Source path (option -d) is missing, but is mandatory for this operation");
   }
   LineList word_list;
+  // The reader hands back its lines upper-cased already.
   read_logical_lines(context.word_list_path, false, word_list);
-  for (std::string& word : word_list) to_upper_ascii(word);
   read_magic_word_table(context.source_dir + kMagicWordTableFile, lists.magic_words);
   // The pack's compound list is read for its format check only; the word
   // list's own compounds replace it right after.
