@@ -49,15 +49,13 @@ bool read_vectors(const Bytes& bytes, std::uint32_t dimension, bool bytes_per_co
   table.dimension = dimension;
   table.bytes = bytes_per_component;
   table.components.resize(total);
-  for (auto& component : table.components) {
-    if (bytes_per_component) {
-      std::uint8_t value = 0;
-      reader.u8(value);
-      component = value;
-    } else {
-      std::uint16_t value = 0;
-      reader.u16(value);
-      component = static_cast<std::int16_t>(value);
+  // Every component is there (checked above): decode them in one tight loop.
+  const std::uint8_t* const at = bytes.data() + reader.position();
+  if (bytes_per_component) {
+    for (std::size_t i = 0; i < total; ++i) table.components[i] = at[i];
+  } else {
+    for (std::size_t i = 0; i < total; ++i) {
+      table.components[i] = static_cast<std::int16_t>(at[2 * i] | at[2 * i + 1] << 8);
     }
   }
   return true;
