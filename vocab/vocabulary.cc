@@ -1,20 +1,30 @@
 #include "vocab/vocabulary.h"
 
+#include <cstring>
+
 #include "driver/diagnostics.h"
 
 namespace vrz {
 
 namespace {
 
-// FNV-1a: quick on short words, and spreads them well enough for a table that
-// is never more than half full.
+// Eight bytes at a time, each step a multiply and a shift: a word list of
+// well over 100,000 words is hashed once per run, so the per-byte cost of a
+// classic byte-wise hash shows. Only the table's own probes use the value.
 std::uint64_t word_hash(std::string_view word) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (char c : word) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
+  const char* at = word.data();
+  std::size_t left = word.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, at, 8);
+    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 32;
   }
-  return hash;
+  std::uint64_t tail = 0;
+  for (std::size_t i = 0; i < left; ++i) tail |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  return hash ^ (hash >> 29);
 }
 
 }  // namespace
