@@ -106,6 +106,23 @@ TEST(StagedOutput, StaleStagingOfAKilledRunIsClearedButALiveOneIsNot) {
   EXPECT_EQ(read_file(root.file("SD/boot5521.bin")), "new");
 }
 
+// A run killed while it moved its files into place had a complete package:
+// the next run finishes the move before anything else, so that no mix of the
+// two packages stays behind; a live run's move is left alone.
+TEST(StagedOutput, InterruptedPublishIsFinishedByTheNextRun) {
+  TempDir root;
+  const std::string dir = root.file("SD");
+  root.write("SD/boot5501.bin", "new network");
+  root.write("SD/boot5521.bin", "old commands");
+  root.write("SD/boot5524.bin", "old boot");
+  root.write("SD/.vrz-publishing-ab12CD/boot5521.bin", "new commands");
+  root.write("SD/.vrz-publishing-ab12CD/boot5524.bin", "new boot");
+  { StagedOutput next(dir); }
+  EXPECT_EQ(contents(dir), (std::map<std::string, std::string>{{"boot5501.bin", "new network"},
+                                                                {"boot5521.bin", "new commands"},
+                                                                {"boot5524.bin", "new boot"}}));
+}
+
 // A package file that cannot be moved into place (a directory in its way)
 // fails the run before any file of the earlier package is replaced.
 TEST(StagedOutput, PublishThatCannotCompleteReplacesNothing) {
