@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -57,15 +58,25 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
     start_child(program.c_str(), argv.data(), working_dir.c_str(), out_path.c_str(),
                 err_path.c_str(), conditions);
   }
-  if (conditions.kill_after) {
-    std::this_thread::sleep_for(*conditions.kill_after);
-    // Until it is waited for, an ended child keeps its process id, so this
-    // never reaches another process.
-    ::kill(pid, SIGKILL);
-  }
   int wait_status = 0;
   rusage usage{};
-  if (::wait4(pid, &wait_status, 0, &usage) != pid) throw std::runtime_error("lost the child");
+  pid_t ended = 0;
+  if (conditions.kill_after) {
+    const auto deadline = std::chrono::steady_clock::now() + *conditions.kill_after;
+    while ((ended = ::wait4(pid, &wait_status, WNOHANG, &usage)) == 0) {
+      const auto left = deadline - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) {
+        // Not yet waited for, the child keeps its process id even if it has
+        // just ended, so the signal reaches no other process.
+        ::kill(pid, SIGKILL);
+        break;
+      }
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          left, std::chrono::milliseconds(1)));
+    }
+  }
+  if (ended == 0) ended = ::wait4(pid, &wait_status, 0, &usage);
+  if (ended != pid) throw std::runtime_error("lost the child");
 
   ProgramRun run;
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);

@@ -25,7 +25,7 @@ struct RunConditions {
   // No file the program writes may grow beyond this many bytes; a write past
   // it fails (the signal it would raise is ignored).
   std::optional<std::uint64_t> file_size_limit;
-  // SIGKILL this long after the start, unless the program ended before.
+  // SIGKILL this long after the start, unless the program has ended by then.
   std::optional<std::chrono::microseconds> kill_after;
 };
 
