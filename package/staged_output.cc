@@ -129,12 +129,14 @@ void StagedOutput::publish() {
       report_unwritable(location_.shown_path(name));
     }
   }
-  // The directory keeps its lock under the new name. Should the renaming
-  // fail, the files are moved all the same, only without that safeguard.
+  // The directory keeps its lock under the new name, which no other
+  // directory may hold already. Should the renaming fail, the files are
+  // moved all the same, only without that safeguard.
   if (staging_made_) {
     const std::string publishing = location_.shown_dir + "/" + kPublishingPrefix +
                                    location_.write_dir.substr(location_.write_dir.size() - 6);
-    if (std::rename(location_.write_dir.c_str(), publishing.c_str()) == 0) {
+    if (::renameat2(AT_FDCWD, location_.write_dir.c_str(), AT_FDCWD, publishing.c_str(),
+                    RENAME_NOREPLACE) == 0) {
       location_.write_dir = publishing;
     }
   }
