@@ -16,15 +16,33 @@ namespace fs = std::filesystem;
 using testutil::TempDir;
 
 const std::string kEveryday = (testutil::source_root() / "examples" / "everyday.cfg").string();
-constexpr std::int64_t kMiB = 1024;  // in the KiB of peak_memory_kib
+
+// The memory a run may take for an input of input_bytes: a few copies of it
+// (the file read whole, its lines, a key taken from a line, a message that
+// quotes it as it grows). Where the address sanitizer keeps freed memory and
+// its shadow, more of it is resident.
+std::uint64_t memory_bound(std::uint64_t input_bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  return 10 * input_bytes + (512u << 20);
+#else
+  return 8 * input_bytes + (64u << 20);
+#endif
+}
 
 // A run of a hostile input: killed if it has not ended after two minutes, a
-// time no sound run comes near.
-ProgramRun bounded_compile(const TempDir& dir, const std::vector<std::string>& args) {
-  RunConditions deadline;
-  deadline.kill_after = std::chrono::minutes(2);
-  ProgramRun run = run_program(compiler_program(), args, dir.path(), deadline);
-  EXPECT_EQ(run.signal, 0) << "the run did not end in its time";
+// time no sound run comes near, and (but under the address sanitizer, which
+// reserves vast address space up front) with an address space bounded by
+// memory_bound, so that even memory set aside and never used counts.
+ProgramRun bounded_compile(const TempDir& dir, const std::vector<std::string>& args,
+                           std::uint64_t input_bytes) {
+  RunConditions bounds;
+  bounds.kill_after = std::chrono::minutes(2);
+#if !defined(__SANITIZE_ADDRESS__)
+  bounds.address_space_limit = memory_bound(input_bytes);
+#endif
+  ProgramRun run = run_program(compiler_program(), args, dir.path(), bounds);
+  EXPECT_EQ(run.signal, 0) << "the run did not end in its time, or crashed";
+  EXPECT_LT(static_cast<std::uint64_t>(run.peak_memory_kib) * 1024, memory_bound(input_bytes));
   return run;
 }
 
@@ -39,17 +57,6 @@ std::string write_large_config(const TempDir& dir, const std::string& beginning,
   for (std::size_t i = 0; i < repeat; ++i) out << piece;
   out << ending;
   return path;
-}
-
-// The peak memory a run may reach for an input of input_bytes: a few copies
-// of it (the file read whole, its lines, a message that quotes a line), and
-// more where the address sanitizer keeps freed memory and its shadow.
-std::int64_t memory_bound_kib(std::int64_t input_bytes) {
-#if defined(__SANITIZE_ADDRESS__)
-  return 8 * (input_bytes / 1024) + 512 * kMiB;
-#else
-  return 5 * (input_bytes / 1024) + 64 * kMiB;
-#endif
 }
 
 // A configuration of 100 MB: lines the reader drops (blank, white space,
@@ -69,6 +76,7 @@ TEST(HostileInputs, HundredMegabyteConfiguration) {
       {"blank lines", "", "\n", kSize, "", 0, ""},
       {"white space lines", "", " \t\r\n", kSize / 4, "", 0, ""},
       {"comment lines", "", "# " + std::string(61, 'c') + "\n", kSize / 64, "", 0, ""},
+      {"short comment lines", "", "#\n", kSize / 2, "", 0, ""},
       {"one key", "__", "X", kSize, ":\n", 11, "Unkown Option or Keyword >__XXXX"},
       {"one command", "__COMMAND11:\n", "light on ", kSize / 9, "\n", 8,
        "Too long word-sequence (Max 5 words):  LIGHT ON LIGHT ON"},
@@ -77,7 +85,8 @@ TEST(HostileInputs, HundredMegabyteConfiguration) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string config = write_large_config(dir, c.beginning, c.piece, c.repeat, c.ending);
-    const ProgramRun run = bounded_compile(dir, {"-d", demo_pack().string(), "-c", config});
+    const ProgramRun run =
+        bounded_compile(dir, {"-d", demo_pack().string(), "-c", config}, fs::file_size(config));
     EXPECT_EQ(run.status, c.status) << run.out.substr(0, 1000);
     if (c.status == 0) {
       EXPECT_TRUE(run.out.ends_with(kClosing)) << run.out;
@@ -88,7 +97,6 @@ TEST(HostileInputs, HundredMegabyteConfiguration) {
                                     "\n\n VoderuRodazeze has is ended with errors.\n"));
       EXPECT_FALSE(fs::exists(dir.path() / "SD"));
     }
-    EXPECT_LT(run.peak_memory_kib, memory_bound_kib(static_cast<std::int64_t>(kSize)));
   }
 }
 
@@ -103,7 +111,7 @@ TEST(HostileInputs, MegabyteLineInThePackWordList) {
   });
   const ProgramRun plain = compile(dir, {"-d", demo_pack().string(), "-c", kEveryday, "-s", "A"});
   ASSERT_EQ(plain.status, 0) << plain.out;
-  const ProgramRun run = bounded_compile(dir, {"-d", pack, "-c", kEveryday, "-s", "B"});
+  const ProgramRun run = bounded_compile(dir, {"-d", pack, "-c", kEveryday, "-s", "B"}, 1u << 20);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, plain.out);
   const auto a = directory_files(dir.path() / "A");
@@ -116,7 +124,8 @@ TEST(HostileInputs, MegabyteLineInThePackWordList) {
   }
 
   dir.write("long.cfg", testutil::read_file(kEveryday) + "__COMMAND11:\n" + long_word + "\n");
-  const ProgramRun uses = bounded_compile(dir, {"-d", pack, "-c", "long.cfg", "-s", "C"});
+  const ProgramRun uses =
+      bounded_compile(dir, {"-d", pack, "-c", "long.cfg", "-s", "C"}, 2u << 20);
   EXPECT_EQ(uses.status, 1);
   EXPECT_TRUE(uses.out.ends_with(" ! Grammar doesnot fit to pre-learned vocabulary\n"))
       << uses.out.substr(0, 2000);

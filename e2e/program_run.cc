@@ -34,6 +34,10 @@ namespace {
     // fails with EFBIG instead of ending the program.
     ::signal(SIGXFSZ, SIG_IGN);
   }
+  if (conditions.address_space_limit) {
+    const rlimit limit{*conditions.address_space_limit, *conditions.address_space_limit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+  }
   ::execve(program, argv, environ);
   ::_exit(127);
 }

@@ -25,6 +25,10 @@ struct RunConditions {
   // No file the program writes may grow beyond this many bytes; a write past
   // it fails (the signal it would raise is ignored).
   std::optional<std::uint64_t> file_size_limit;
+  // The program's address space may not grow beyond this many bytes; an
+  // allocation past it fails. (Builds with the address sanitizer reserve far
+  // more than any limit worth setting.)
+  std::optional<std::uint64_t> address_space_limit;
   // SIGKILL this long after the start, unless the program has ended by then.
   std::optional<std::chrono::microseconds> kill_after;
 };
