@@ -3,6 +3,7 @@
 // within a small multiple of what it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "e2e/e2e_support.h"
@@ -54,7 +55,13 @@ std::string write_large_config(const TempDir& dir, const std::string& beginning,
   const std::string path = dir.file("large.cfg");
   std::ofstream out(path, std::ios::binary);
   out << testutil::read_file(kEveryday) << beginning;
-  for (std::size_t i = 0; i < repeat; ++i) out << piece;
+  // Whole megabytes of pieces at a time, then the rest piece by piece.
+  const std::size_t per_chunk = std::max<std::size_t>(1, (1u << 20) / piece.size());
+  std::string chunk;
+  for (std::size_t i = 0; i < per_chunk; ++i) chunk += piece;
+  std::size_t left = repeat;
+  for (; left >= per_chunk; left -= per_chunk) out << chunk;
+  for (; left > 0; --left) out << piece;
   out << ending;
   return path;
 }
