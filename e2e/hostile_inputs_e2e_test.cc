@@ -31,14 +31,18 @@ std::uint64_t memory_bound(std::uint64_t input_bytes) {
 }
 
 // A run of a hostile input: killed if it has not ended after two minutes, a
-// time no sound run comes near, and (but under the address sanitizer, which
-// reserves vast address space up front) with an address space bounded by
-// memory_bound, so that even memory set aside and never used counts.
+// time no sound run comes near (ten under the sanitizers, whose debug builds
+// take a minute for 50 million comment lines), and, but under the address
+// sanitizer, which reserves vast address space up front, with an address
+// space bounded by memory_bound, so that even memory set aside and never used
+// counts.
 ProgramRun bounded_compile(const TempDir& dir, const std::vector<std::string>& args,
                            std::uint64_t input_bytes) {
   RunConditions bounds;
+#if defined(__SANITIZE_ADDRESS__)
+  bounds.kill_after = std::chrono::minutes(10);
+#else
   bounds.kill_after = std::chrono::minutes(2);
-#if !defined(__SANITIZE_ADDRESS__)
   bounds.address_space_limit = memory_bound(input_bytes);
 #endif
   ProgramRun run = run_program(compiler_program(), args, dir.path(), bounds);
