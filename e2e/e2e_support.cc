@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <sstream>
 
+#include "testutil/paths.h"
+#include "tools/packbuild/pack_builder.h"
+
 namespace vrz::e2e {
+
+std::string demo_variant(const testutil::TempDir& dir, const std::string& name,
+                         const std::function<void(packbuild::PackSource&)>& change) {
+  packbuild::PackSource source =
+      packbuild::read_pack_source(testutil::source_root() / "packs" / "demo");
+  change(source);
+  const std::string pack = dir.file(name);
+  packbuild::write_pack(source, pack);
+  return pack;
+}
 
 std::vector<std::pair<std::string, std::string>> directory_files(const std::filesystem::path& dir) {
   std::vector<std::pair<std::string, std::string>> files;

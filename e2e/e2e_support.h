@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e/program_run.h"
 #include "testutil/temp_dir.h"
+#include "tools/packbuild/pack_source.h"
 
 namespace vrz::e2e {
 
@@ -25,6 +27,11 @@ inline const std::string kCompilerSuccess =
 inline ProgramRun compile(const testutil::TempDir& dir, const std::vector<std::string>& args) {
   return run_program(compiler_program(), args, dir.path());
 }
+
+// The demo pack built afresh from its source into dir/name, after change has
+// had its say; returns the pack's path.
+std::string demo_variant(const testutil::TempDir& dir, const std::string& name,
+                         const std::function<void(packbuild::PackSource&)>& change);
 
 // The files of a directory, by name, with their bytes.
 std::vector<std::pair<std::string, std::string>> directory_files(const std::filesystem::path& dir);

@@ -143,6 +143,46 @@ TEST(CompileNetwork, CompileSettingsComeFromTheVector) {
   }
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+// Groups nested as deep as the parse stack allows, and one deeper, through
+// all three stages: each run ends with its stage's usual line, and none may
+// exhaust the process's stack on the way (the sanitizers leave it less room).
+TEST(CompileNetwork, DeeplyNestedGrammarsEndWithTheirStageLine) {
+  testutil::TempDir dir;
+  const std::string pack =
+      testing::build_pack(dir, testing::PackRecipe{3, {"A q0 q1", "B q1 q2", "C q2"}});
+  const std::string written = std::string(kLoaded) + " Quenda Files are written successfully\n";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* outcome;
+  } cases[] = {
+      {"10000 groups", repeated("( ", 10000) + "A" + repeated(" )", 10000), kDoesNotFit},
+      {"9989 groups", repeated("( ", 9989) + "A" + repeated(" )", 9989), ""},
+      {"9989 optional groups", repeated("[ ", 9989) + "A" + repeated(" ]", 9989), ""},
+      {"4900 optional groups after words", repeated("A [ ", 4900) + "B" + repeated(" ]", 4900),
+       ""},
+      {"2400 nested alternatives", repeated("( A | B ", 2400) + repeated(")", 2400), ""},
+      {"10000 optional groups after words", repeated("A [ ", 10000) + "B" + repeated(" ]", 10000),
+       kDoesNotFit},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = arguments(12, pack + "/");
+    args[2] = dir.file(std::string("out-") + c.name);
+    std::filesystem::create_directory(args[2]);
+    std::ostringstream out;
+    const int status = compile_network(args, "start( _Entry ).\n_Entry ---> " + c.body + " .", out);
+    const bool succeeds = std::string(c.outcome).empty();
+    EXPECT_EQ(status, succeeds ? 0 : 1) << c.name;
+    EXPECT_EQ(out.str(), succeeds ? written : std::string(kLoaded) + c.outcome) << c.name;
+  }
+}
+
 TEST(CompileNetwork, NumbersReadLikeAtoi) {
   const struct {
     std::string text;

@@ -18,6 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStagingPrefix = ".vrz-staging-";
+// A staging directory takes this name once its package is complete, just
+// before its files are moved into place: from then on the package is the
+// output directory's new one, even if the run dies half-way through the move.
+constexpr const char* kPublishingPrefix = ".vrz-publishing-";
 // Never one of mkdtemp's six-character names, so never a stale directory.
 constexpr const char* kUnusableSuffix = "none";
 
@@ -50,15 +54,31 @@ std::set<std::string> entry_names(const std::string& dir) {
   return names;
 }
 
+// Moves every file of a complete staging directory into the output
+// directory; the names it cannot move are returned, in order.
+std::vector<std::string> move_into_place(const std::string& from_dir, const std::string& to_dir) {
+  std::vector<std::string> not_moved;
+  for (const std::string& name : entry_names(from_dir)) {
+    const std::string from = from_dir + "/" + name;
+    const std::string to = to_dir + "/" + name;
+    if (std::rename(from.c_str(), to.c_str()) != 0) not_moved.push_back(name);
+  }
+  return not_moved;
+}
+
 // A staging directory whose lock nobody holds belongs to a run that was
-// killed before it could clean up.
-void remove_stale_staging(const std::string& output_dir) {
+// killed before it could clean up. Its files are dropped, unless that run
+// had begun to move them into place: the move is then finished, so that the
+// output directory never keeps a mix of two packages.
+void clear_stale_staging(const std::string& output_dir) {
   for (const std::string& name : entry_names(output_dir)) {
-    if (name.rfind(kStagingPrefix, 0) != 0) continue;
+    const bool publishing = name.rfind(kPublishingPrefix, 0) == 0;
+    if (!publishing && name.rfind(kStagingPrefix, 0) != 0) continue;
     const std::string path = output_dir + "/" + name;
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (publishing) move_into_place(path, output_dir);
       std::error_code ignored;
       fs::remove_all(path, ignored);
     }
@@ -73,7 +93,7 @@ StagedOutput::StagedOutput(const std::string& output_dir) {
   // Held while the stale directories are cleared and the new one is locked,
   // so that a run starting at the same moment never takes ours for stale.
   DirectoryLock output_lock(output_dir);
-  remove_stale_staging(output_dir);
+  clear_stale_staging(output_dir);
   std::string pattern = output_dir + "/" + kStagingPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -109,11 +129,20 @@ void StagedOutput::publish() {
       report_unwritable(location_.shown_path(name));
     }
   }
-  for (const std::string& name : names) {
-    if (std::rename(location_.write_path(name).c_str(), location_.shown_path(name).c_str()) != 0) {
-      report_unwritable(location_.shown_path(name));
+  // The directory keeps its lock under the new name, which no other
+  // directory may hold already. Should the renaming fail, the files are
+  // moved all the same, only without that safeguard.
+  if (staging_made_) {
+    const std::string publishing = location_.shown_dir + "/" + kPublishingPrefix +
+                                   location_.write_dir.substr(location_.write_dir.size() - 6);
+    if (::renameat2(AT_FDCWD, location_.write_dir.c_str(), AT_FDCWD, publishing.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      location_.write_dir = publishing;
     }
   }
+  const std::vector<std::string> not_moved =
+      move_into_place(location_.write_dir, location_.shown_dir);
+  if (!not_moved.empty()) report_unwritable(location_.shown_path(not_moved.front()));
   published_ = true;
   std::error_code ignored;
   if (staging_made_) fs::remove_all(location_.write_dir, ignored);

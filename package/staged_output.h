@@ -14,8 +14,9 @@ class StagedOutput {
  public:
   // Creates the output directory when needed (error 10 when it cannot be) and
   // a fresh staging directory inside it. Removes the staging directories that
-  // killed runs left behind. An output path that exists but takes no files
-  // gives a location that no writer can use.
+  // killed runs left behind, after finishing the move of any whose run was
+  // killed while moving its files into place. An output path that exists but
+  // takes no files gives a location that no writer can use.
   explicit StagedOutput(const std::string& output_dir);
   // Removes the staging directory with whatever it still holds, and an output
   // directory that this run created and that is still empty.
@@ -27,7 +28,7 @@ class StagedOutput {
   const OutputLocation& location() const { return location_; }
 
   // Moves every staged file into the output directory, replacing the files of
-  // the same name. Error 10 naming the file that cannot be moved.
+  // the same name. Error 10 naming the first file that cannot be moved.
   void publish();
 
  private:

@@ -1,6 +1,9 @@
 #include "package/staged_output.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,28 @@ TEST(StagedOutput, StaleStagingOfAKilledRunIsClearedButALiveOneIsNot) {
   copy_file(root.write("src", "new"), second.location().write_path("boot5521.bin"));
   second.publish();
   EXPECT_EQ(read_file(root.file("SD/boot5521.bin")), "new");
+}
+
+// A run killed while it moved its files into place had a complete package:
+// the next run finishes the move before anything else, so that no mix of the
+// two packages stays behind; a live run's move is left alone.
+TEST(StagedOutput, InterruptedPublishIsFinishedByTheNextRun) {
+  TempDir root;
+  const std::string dir = root.file("SD");
+  root.write("SD/boot5501.bin", "new network");
+  root.write("SD/boot5521.bin", "old commands");
+  root.write("SD/boot5524.bin", "old boot");
+  root.write("SD/.vrz-publishing-ab12CD/boot5521.bin", "new commands");
+  root.write("SD/.vrz-publishing-ab12CD/boot5524.bin", "new boot");
+  root.write("SD/.vrz-publishing-zz99ZZ/boot5500.bin", "a live run's report");
+  const int live = ::open(root.file("SD/.vrz-publishing-zz99ZZ").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  { StagedOutput next(dir); }
+  EXPECT_EQ(contents(dir), (std::map<std::string, std::string>{{"boot5501.bin", "new network"},
+                                                                {"boot5521.bin", "new commands"},
+                                                                {"boot5524.bin", "new boot"},
+                                                                {".vrz-publishing-zz99ZZ", "<dir>"}}));
+  ::close(live);
 }
 
 // A package file that cannot be moved into place (a directory in its way)
