@@ -42,6 +42,8 @@ struct PhysicalLine {
 // word list with over 100,000 lines.
 class PhysicalLines {
  public:
+  static constexpr std::size_t kMostLinesReserved = std::size_t{1} << 18;
+
   explicit PhysicalLines(std::string content)
       : content_(std::move(content)),
         upper_(content_),
@@ -51,24 +53,13 @@ class PhysicalLines {
 
   bool at_end() const { return at_end_; }
 
-  // The lines that may give a logical line: not blank, not a comment. Room
-  // is made for these only, so that a file of blank lines or comments never
-  // sets aside memory for lines it does not have.
-  std::size_t count_lines_with_text() const {
-    enum class Seen { kLeadingBlanks, kComment, kOtherWhite, kText };
-    std::size_t lines = 0;
-    Seen seen = Seen::kLeadingBlanks;
-    for (const char c : content_) {
-      if (c == '\n') {
-        lines += seen == Seen::kText ? 1 : 0;
-        seen = Seen::kLeadingBlanks;
-      } else if (seen == Seen::kLeadingBlanks && c != ' ' && c != '\t' && c != '\r') {
-        seen = c == '#' ? Seen::kComment : is_white(c) ? Seen::kOtherWhite : Seen::kText;
-      } else if (seen == Seen::kOtherWhite && !is_white(c)) {
-        seen = Seen::kText;
-      }
-    }
-    return lines + (seen == Seen::kText ? 1 : 0);
+  // Room to set aside for the logical lines: one per physical line, but never
+  // more than kMostLinesReserved, so that a huge file of blank lines or
+  // comments does not claim memory (even unused address space) for lines it
+  // does not have. Longer files grow the list as they go.
+  std::size_t lines_to_reserve() const {
+    const auto feeds = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n'));
+    return std::min(feeds + 1, kMostLinesReserved);
   }
 
   PhysicalLine next() {
@@ -185,7 +176,7 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
   }
   for (std::string& line : lines) to_upper_ascii(line);
   PhysicalLines input(read_whole_file(path, in));
-  lines.reserve(lines.size() + input.count_lines_with_text());
+  lines.reserve(lines.size() + input.lines_to_reserve());
   while (!input.at_end()) {
     const PhysicalLine line = input.next();
     if (line.upper.empty() || is_comment_line(line.upper)) continue;
