@@ -10,6 +10,7 @@
 #include "config/settings_table.h"
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
+#include "driver/front_end_steps.h"
 #include "driver/run_context.h"
 #include "grammar/grammar_passes.h"
 #include "netcomp/compile_network.h"
@@ -40,23 +41,14 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
   if (context.source_dir.empty()) {
     report_error(19, "Source path (option -d) is missing, but is mandatory for this operation");
   }
-  LineList word_list;
-  // The reader hands back its lines upper-cased already.
-  read_logical_lines(context.word_list_path, false, word_list);
-  read_magic_word_table(context.source_dir + kMagicWordTableFile, lists.magic_words);
-  // The pack's compound list is read for its format check only; the word
-  // list's own compounds replace it right after.
-  read_logical_lines(context.source_dir + kCompoundListFile, true, lists.compound_list);
-  strip_underscores(lists.compound_list, word_list);
-  lists.vocabulary = Vocabulary(std::move(word_list));
+  read_word_material(context.source_dir, context.word_list_path, lists.vocabulary,
+                     lists.compound_list, lists.magic_words);
   lists.extensions.emplace(context.source_dir);
 }
 
 // Steps 13 to 15: both generation passes; the grammar text for the compiler.
 void generate_grammar_text(RunContext& context, RunLists& lists) {
-  GrammarOptions options{context.fuzzy,           context.stabilizer,      context.stabilizer_off,
-                         context.optimizer_off,   context.state_detection, context.stabilizer_words,
-                         context.exits_rule,      context.magic_marker,    context.command_marker};
+  GrammarOptions options = grammar_options(context);
   GrammarInputs inputs{lists.config_lines, lists.vocabulary, lists.magic_words, *lists.extensions,
                        lists.settings};
   context.grammar_text = generate_grammar(inputs, options, lists.grammar);

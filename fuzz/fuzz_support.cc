@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/settings_table.h"
+#include "driver/front_end_steps.h"
 #include "driver/run_context.h"
 #include "grammar/grammar_passes.h"
 #include "tools/packbuild/pack_builder.h"
@@ -98,14 +99,7 @@ std::string write_scratch_pack(const packbuild::PackSource& source, const std::s
 FrontEndPack read_front_end_pack(const std::string& dir) {
   FrontEndPack pack;
   pack.dir = dir;
-  LineList word_list;
-  read_logical_lines(dir + kWordListFile, false, word_list);
-  for (std::string& word : word_list) to_upper_ascii(word);
-  read_magic_word_table(dir + kMagicWordTableFile, pack.magic_words);
-  LineList compounds;
-  read_logical_lines(dir + kCompoundListFile, true, compounds);
-  strip_underscores(compounds, word_list);
-  pack.vocabulary = Vocabulary(std::move(word_list));
+  read_word_material(dir, dir + kWordListFile, pack.vocabulary, pack.compounds, pack.magic_words);
   return pack;
 }
 
@@ -120,9 +114,7 @@ LineList configuration_lines(const std::string& text) {
 
 std::string generate_grammar_text(const LineList& config_lines, const FrontEndPack& pack) {
   const RunContext context;
-  GrammarOptions options{context.fuzzy,           context.stabilizer,      context.stabilizer_off,
-                         context.optimizer_off,   context.state_detection, context.stabilizer_words,
-                         context.exits_rule,      context.magic_marker,    context.command_marker};
+  GrammarOptions options = grammar_options(context);
   ExtensionRegistry extensions(pack.dir);
   SettingsTable settings;
   GrammarTables tables;

@@ -52,6 +52,7 @@ std::string write_scratch_pack(const packbuild::PackSource& source, const std::s
 struct FrontEndPack {
   std::string dir;  // ends in "/"
   Vocabulary vocabulary;
+  LineList compounds;
   MagicWordTable magic_words;
 };
 

@@ -1,0 +1,24 @@
+#include "driver/front_end_steps.h"
+
+#include "vocab/pack_file_names.h"
+
+namespace vrz {
+
+void read_word_material(const std::string& source_dir, const std::string& word_list_path,
+                        Vocabulary& vocabulary, LineList& compound_list, MagicWordTable& magic_words) {
+  LineList word_list;
+  // The reader hands back its lines upper-cased already.
+  read_logical_lines(word_list_path, false, word_list);
+  read_magic_word_table(source_dir + kMagicWordTableFile, magic_words);
+  read_logical_lines(source_dir + kCompoundListFile, true, compound_list);
+  strip_underscores(compound_list, word_list);
+  vocabulary = Vocabulary(std::move(word_list));
+}
+
+GrammarOptions grammar_options(const RunContext& context) {
+  return {context.fuzzy,         context.stabilizer,       context.stabilizer_off,
+          context.optimizer_off, context.state_detection,  context.stabilizer_words,
+          context.exits_rule,    context.magic_marker,     context.command_marker};
+}
+
+}  // namespace vrz
