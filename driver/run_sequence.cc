@@ -118,7 +118,6 @@ int run_stages(RunContext& context) {
   read_language_inputs(context, lists);
   if (write_possible_options(context, lists)) return 0;
   read_logical_lines(context.config_path, false, lists.config_lines);
-  for (std::string& line : lists.config_lines) to_upper_ascii(line);
   generate_grammar_text(context, lists);
   save_grammar_text(context);
   write_package(context, lists);

@@ -108,7 +108,6 @@ LineList configuration_lines(const std::string& text) {
   write_file(path, text);
   LineList lines;
   read_logical_lines(path.string(), false, lines);
-  for (std::string& line : lines) to_upper_ascii(line);
   return lines;
 }
 

@@ -61,7 +61,7 @@ struct FrontEndPack {
 FrontEndPack read_front_end_pack(const std::string& dir);
 
 // The configuration lines of a text, as the front end reads a file: written
-// to the scratch directory, read as logical lines, upper-cased.
+// to the scratch directory and read as logical lines (which upper-cases them).
 LineList configuration_lines(const std::string& text);
 
 // Both generation passes with the driver's default options; returns the
