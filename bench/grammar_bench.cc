@@ -60,8 +60,8 @@ Inputs& inputs() {
   return instance;
 }
 
-LineList read_vocabulary() {
-  LineList words;
+vrz::WordList read_vocabulary() {
+  vrz::WordList words;
   vrz::read_logical_lines(inputs().word_list_path, false, words);
   return words;
 }
@@ -86,7 +86,7 @@ void BM_GenerateGrammar(benchmark::State& state) {
 BENCHMARK(BM_GenerateGrammar)->Unit(benchmark::kMillisecond);
 
 void BM_IndexVocabulary(benchmark::State& state) {
-  const LineList words = read_vocabulary();
+  const vrz::WordList words = read_vocabulary();
   for (auto _ : state) benchmark::DoNotOptimize(vrz::Vocabulary(words));
 }
 BENCHMARK(BM_IndexVocabulary)->Unit(benchmark::kMillisecond);

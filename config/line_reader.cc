@@ -52,6 +52,7 @@ class PhysicalLines {
   }
 
   bool at_end() const { return at_end_; }
+  std::size_t size() const { return content_.size(); }
 
   // Room to set aside for the logical lines: one per physical line, but never
   // more than kMostLinesReserved, so that a huge file of blank lines or
@@ -137,10 +138,44 @@ std::string_view trimmed(std::string_view line) {
   return line.substr(begin, end - begin);
 }
 
-void store_line(std::string_view line, LineList& lines) {
+void append_line(std::string_view line, LineList& lines) { lines.emplace_back(line); }
+void append_line(std::string_view line, WordList& lines) { lines.push_back(line); }
+
+template <typename Lines>
+void store_line(std::string_view line, Lines& lines) {
   line = trimmed(line);
   if (line.empty()) return;
-  lines.emplace_back(line);
+  append_line(line, lines);
+}
+
+void reserve_lines(const PhysicalLines& input, LineList& lines) {
+  lines.reserve(lines.size() + input.lines_to_reserve());
+}
+void reserve_lines(const PhysicalLines& input, WordList& lines) {
+  lines.reserve(input.lines_to_reserve(), input.size());
+}
+
+template <typename Lines>
+void read_lines_into(const std::string& path, bool optional, Lines& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    if (optional) return;
+    std::cerr << "File : \"" << path << " \" not found" << std::endl;
+    end_run(2);
+  }
+  PhysicalLines input(read_whole_file(path, in));
+  reserve_lines(input, lines);
+  while (!input.at_end()) {
+    const PhysicalLine line = input.next();
+    if (line.upper.empty() || is_comment_line(line.upper)) continue;
+    if (!may_continue(line.upper)) {
+      store_line(line.upper, lines);
+      continue;
+    }
+    std::string work(line.upper);
+    join_continuations(input, line.raw, work);
+    store_line(work, lines);
+  }
 }
 
 }  // namespace
@@ -168,35 +203,17 @@ void to_upper_ascii(std::string& text) {
 }
 
 void read_logical_lines(const std::string& path, bool optional, LineList& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    if (optional) return;
-    std::cerr << "File : \"" << path << " \" not found" << std::endl;
-    end_run(2);
-  }
   for (std::string& line : lines) to_upper_ascii(line);
-  PhysicalLines input(read_whole_file(path, in));
-  lines.reserve(lines.size() + input.lines_to_reserve());
-  while (!input.at_end()) {
-    const PhysicalLine line = input.next();
-    if (line.upper.empty() || is_comment_line(line.upper)) continue;
-    if (!may_continue(line.upper)) {
-      store_line(line.upper, lines);
-      continue;
-    }
-    std::string work(line.upper);
-    join_continuations(input, line.raw, work);
-    store_line(work, lines);
-  }
+  read_lines_into(path, optional, lines);
 }
 
-void strip_underscores(LineList& compound, LineList& word_list) {
+void read_logical_lines(const std::string& path, bool optional, WordList& lines) {
+  read_lines_into(path, optional, lines);
+}
+
+void strip_underscores(LineList& compound, WordList& word_list) {
   compound.clear();
-  for (std::string& entry : word_list) {
-    if (entry.find('_') == std::string::npos) continue;
-    entry.erase(std::remove(entry.begin(), entry.end(), '_'), entry.end());
-    compound.push_back(entry);
-  }
+  for (std::size_t changed : word_list.remove_underscores()) compound.emplace_back(word_list[changed]);
 }
 
 }  // namespace vrz

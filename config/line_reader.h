@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/word_list.h"
+
 namespace vrz {
 
 // The logical lines of a text file, in file order. Every stored line is
@@ -18,6 +20,8 @@ using LineList = std::vector<std::string>;
 // with the not-found line on standard error and exit status 2. A malformed
 // continuation mark ends the run with error 4.
 void read_logical_lines(const std::string& path, bool optional, LineList& lines);
+// The same for a word list, which keeps its lines in one buffer.
+void read_logical_lines(const std::string& path, bool optional, WordList& lines);
 
 // White space of the text inputs: the space and the bytes 0x09..0x0D.
 bool is_white(char c);
@@ -33,6 +37,6 @@ void to_upper_ascii(std::string& text);
 
 // Removes every '_' from the word-list entries that hold one, in place, and
 // lists those changed entries in compound (which is emptied first).
-void strip_underscores(LineList& compound, LineList& word_list);
+void strip_underscores(LineList& compound, WordList& word_list);
 
 }  // namespace vrz

@@ -100,11 +100,11 @@ TEST(LineReader, DirectoryEndsReadingInsteadOfLooping) {
 }
 
 TEST(LineReader, StripUnderscores) {
-  LineList words{"A_B", "C", "_X_"};
+  WordList words{"A_B", "C", "_X_", "_", "D"};
   LineList compound{"OLD"};
   strip_underscores(compound, words);
-  EXPECT_EQ(words, (LineList{"AB", "C", "X"}));
-  EXPECT_EQ(compound, (LineList{"AB", "X"}));
+  EXPECT_EQ(words, (WordList{"AB", "C", "X", "", "D"}));
+  EXPECT_EQ(compound, (LineList{"AB", "X", ""}));
 }
 
 TEST(LineReader, CommentTest) {

@@ -31,8 +31,11 @@ void write_settings_sections(std::ostream& out, const std::string& tool_name,
   }
 }
 
-void write_word_section(std::ostream& out, const std::string& section_name,
-                        const LineList& words, const LineList& excluded) {
+namespace {
+
+template <typename Words>
+void write_words_except(std::ostream& out, const std::string& section_name, const Words& words,
+                        const LineList& excluded) {
   // How many equal words each excluded text still takes away. Removing the
   // first remaining equal word for each excluded entry is the same as leaving
   // out the first n occurrences of a word that is excluded n times, and it
@@ -40,7 +43,7 @@ void write_word_section(std::ostream& out, const std::string& section_name,
   std::unordered_map<std::string_view, std::size_t> to_remove;
   for (const std::string& word : excluded) ++to_remove[word];
   out << "[" << section_name << "]\n";
-  for (const std::string& word : words) {
+  for (std::string_view word : words) {
     auto removal = to_remove.find(word);
     if (removal != to_remove.end() && removal->second > 0) {
       --removal->second;
@@ -50,7 +53,19 @@ void write_word_section(std::ostream& out, const std::string& section_name,
   }
 }
 
-void write_options_file(const std::string& path, const LineList& word_list,
+}  // namespace
+
+void write_word_section(std::ostream& out, const std::string& section_name,
+                        const LineList& words, const LineList& excluded) {
+  write_words_except(out, section_name, words, excluded);
+}
+
+void write_word_section(std::ostream& out, const std::string& section_name,
+                        const WordList& words, const LineList& excluded) {
+  write_words_except(out, section_name, words, excluded);
+}
+
+void write_options_file(const std::string& path, const WordList& word_list,
                         const LineList& compound_list, const MagicWordTable& magic_table,
                         ExtensionRegistry& registry, const std::string& tool_name,
                         const std::string& version) {

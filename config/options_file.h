@@ -27,11 +27,13 @@ void write_settings_sections(std::ostream& out, const std::string& tool_name,
 // takes away the first equal word still listed.
 void write_word_section(std::ostream& out, const std::string& section_name,
                         const LineList& words, const LineList& excluded);
+void write_word_section(std::ostream& out, const std::string& section_name,
+                        const WordList& words, const LineList& excluded);
 
 // The whole file. word_list is after underscore stripping, compound_list the
 // entries that the stripping changed. The extension section loads the pack's
 // extension table when it has not been loaded yet.
-void write_options_file(const std::string& path, const LineList& word_list,
+void write_options_file(const std::string& path, const WordList& word_list,
                         const LineList& compound_list, const MagicWordTable& magic_table,
                         ExtensionRegistry& registry, const std::string& tool_name,
                         const std::string& version);

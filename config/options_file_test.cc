@@ -65,7 +65,7 @@ TEST(OptionsFile, WordSectionLeavesOutOneEntryPerExcludedWord) {
 TEST(OptionsFile, WholeFileReplacesAnEarlierOne) {
   TempDir dir;
   const std::string path = dir.write("options.txt", std::string(5000, 'x'));
-  LineList word_list{"LICHT", "AB", "AN", "COMPUTER"};  // AB was A_B
+  const WordList word_list{"LICHT", "AB", "AN", "COMPUTER"};  // AB was A_B
   const LineList compound_list{"AB"};
   const MagicWordTable magic_table{{"COMPUTER", {"KOMPUTER"}}, {"AB", {}}, {"ALEXA", {}}};
   ExtensionRegistry registry("/pack/");

@@ -6,7 +6,7 @@ namespace vrz {
 
 void read_word_material(const std::string& source_dir, const std::string& word_list_path,
                         Vocabulary& vocabulary, LineList& compound_list, MagicWordTable& magic_words) {
-  LineList word_list;
+  WordList word_list;
   // The reader hands back its lines upper-cased already.
   read_logical_lines(word_list_path, false, word_list);
   read_magic_word_table(source_dir + kMagicWordTableFile, magic_words);

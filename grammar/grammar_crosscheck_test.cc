@@ -641,7 +641,9 @@ void write_pack(const testutil::TempDir& pack) {
 
 ModelResult run_real(const ModelWorld& world, const testutil::TempDir& pack) {
   ModelResult r;
-  Vocabulary vocabulary{LineList(world.vocabulary.begin(), world.vocabulary.end())};
+  WordList words;
+  for (const auto& word : world.vocabulary) words.push_back(word);
+  Vocabulary vocabulary{std::move(words)};
   ExtensionRegistry registry(pack.path().string() + "/");
   SettingsTable settings;
   GrammarOptions options;

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 const ExtensionSource kNumber{"NUMBER", "LRS-44.bin", {"EINS", "|", "ZWEI"}, {{"EINS", 1}, {"ZWEI", 2}}};
 
 void add_numbers(GrammarWorld& w) {
-  LineList words = testing::default_vocabulary();
+  WordList words = testing::default_vocabulary();
   words.push_back("EINS");
   words.push_back("ZWEI");
   w.vocabulary = Vocabulary(words);
@@ -66,7 +66,7 @@ TEST(GrammarExtensions, SecondPassDefinesTheRuleAgain) {
 
 TEST(GrammarExtensions, WordNumberReachingTheExtensionIdsIsErrorFourteen) {
   GrammarWorld w;
-  LineList words = testing::default_vocabulary();
+  WordList words = testing::default_vocabulary();
   ExtensionSource big{"BIG", "LRS-44.bin", {}, {}};
   for (int i = 0; i < 250; ++i) {
     std::string word = "N" + std::to_string(i);

@@ -19,7 +19,7 @@ inline MagicWordTable computer_table() {
   return {{"COMPUTER", {"V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7"}}};
 }
 
-inline LineList default_vocabulary() {
+inline WordList default_vocabulary() {
   return {"COMPUTER", "V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "MIRANDOL", "PARLOVERSUM",
           "UNTERHALTUNG", "LICHT", "AN", "AUS", "MUSIK", "A", "B", "C", "D", "E", "F", "X",
           "Y", "Z"};

@@ -107,7 +107,7 @@ TEST(GrammarWriter, MagicOrStabilizerWordAsCommandIsErrorEighteen) {
 
 TEST(GrammarWriter, NoStabilizerWordInVocabulary) {
   GrammarWorld w;
-  w.vocabulary = Vocabulary(LineList{"COMPUTER", "V4", "V5", "V6", "LICHT", "AN", "AUS"});
+  w.vocabulary = Vocabulary(WordList{"COMPUTER", "V4", "V5", "V6", "LICHT", "AN", "AUS"});
   w.magic_table["JARVIS"] = {"V0", "V1", "V2", "V3", "V4", "V5", "V6"};
   w.config = {"__MAGIC WORD:", "COMPUTER", "JARVIS", "__COMMAND1:", "LICHT AN", "__COMMAND2:",
               "LICHT AUS"};

@@ -23,7 +23,7 @@ bool is_operator_token(const std::string& token) {
 std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::string& pack_dir,
                                                                     const std::string& word_list) {
   std::unique_ptr<LintPack> pack(new LintPack(pack_dir));
-  LineList words;
+  WordList words;
   LineList compounds;
   const auto problem = run_quietly([&] {
     read_logical_lines(word_list, false, words);
@@ -36,7 +36,7 @@ std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::s
 }
 
 const WordSuggester& LintPack::vocabulary_suggester() {
-  if (!suggester_) suggester_ = std::make_unique<WordSuggester>(vocabulary_.words());
+  if (!suggester_) suggester_ = std::make_unique<WordSuggester>(vocabulary_.words().to_strings());
   return *suggester_;
 }
 

@@ -28,7 +28,7 @@ struct ExtensionPack {
   }
   TempDir dir;
   ExtensionRegistry registry{dir.path().string() + "/"};
-  Vocabulary vocabulary{LineList{"EINS", "ZWEI", "DREI"}};
+  Vocabulary vocabulary{WordList{"EINS", "ZWEI", "DREI"}};
   WordIndex index;
   std::int32_t next_word_number = 0;
   Lines rule_lines;

@@ -29,21 +29,38 @@ std::uint64_t word_hash(std::string_view word) {
 
 }  // namespace
 
-Vocabulary::Vocabulary(LineList words) : words_(std::move(words)) {
+Vocabulary::Vocabulary(WordList words) : words_(std::move(words)) {
   std::size_t capacity = 16;
   while (capacity < 2 * words_.size()) capacity *= 2;
   slots_.assign(capacity, Slot{});
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    const std::uint64_t hash = word_hash(words_[i]);
-    Slot& slot = slots_[slot_of(words_[i], hash)];
-    if (slot.position == kEmpty) slot = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(hash)};
+  // A table for a real word list is larger than the processor's caches, so
+  // nearly every insertion would wait for memory: the slots of the words a
+  // few places ahead are fetched while the current word goes in.
+  constexpr std::size_t kAhead = 8;
+  std::uint64_t hashes[kAhead];
+  const std::size_t count = words_.size();
+  for (std::size_t i = 0; i < count + kAhead; ++i) {
+    if (i >= kAhead) insert(i - kAhead, hashes[(i - kAhead) % kAhead]);
+    if (i < count) {
+      hashes[i % kAhead] = word_hash(words_[i]);
+      __builtin_prefetch(&slots_[home_slot(hashes[i % kAhead])]);
+    }
   }
+}
+
+std::size_t Vocabulary::home_slot(std::uint64_t hash) const {
+  return static_cast<std::size_t>(hash >> 32) & (slots_.size() - 1);
+}
+
+void Vocabulary::insert(std::size_t position, std::uint64_t hash) {
+  Slot& slot = slots_[slot_of(words_[position], hash)];
+  if (slot.position == kEmpty) slot = {static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(hash)};
 }
 
 std::size_t Vocabulary::slot_of(std::string_view word, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   const auto short_hash = static_cast<std::uint32_t>(hash);
-  std::size_t at = static_cast<std::size_t>(hash >> 32) & mask;
+  std::size_t at = home_slot(hash);
   while (slots_[at].position != kEmpty &&
          (slots_[at].hash != short_hash || words_[slots_[at].position] != word)) {
     at = (at + 1) & mask;

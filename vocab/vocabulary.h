@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "config/line_reader.h"
+#include "config/word_list.h"
 
 namespace vrz {
 
 class Vocabulary {
  public:
   Vocabulary() = default;
-  explicit Vocabulary(LineList words);
+  explicit Vocabulary(WordList words);
 
   bool contains(std::string_view word) const;
-  const LineList& words() const { return words_; }
+  const WordList& words() const { return words_; }
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
@@ -33,8 +33,10 @@ class Vocabulary {
 
   // An open-addressing table of word positions, at most half full.
   std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
+  std::size_t home_slot(std::uint64_t hash) const;
+  void insert(std::size_t position, std::uint64_t hash);
 
-  LineList words_;
+  WordList words_;
   std::vector<Slot> slots_;
 };
 

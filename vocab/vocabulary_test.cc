@@ -8,7 +8,7 @@ namespace vrz {
 namespace {
 
 TEST(Vocabulary, MembershipIsExactAndWarnsOncePerCall) {
-  const Vocabulary vocabulary(LineList{"EINS", "ZWEI"});
+  const Vocabulary vocabulary(WordList{"EINS", "ZWEI"});
   const std::string warning =
       "\n  !!!! Warning !!!!\n"
       "  Used Lexibank is compatible, but may not use all features of VoderuRodazeze!\n"
