@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include <boost/spirit/include/classic_core.hpp>
@@ -52,7 +54,10 @@ class PhysicalLines {
   }
 
   bool at_end() const { return at_end_; }
-  std::size_t size() const { return content_.size(); }
+  // The whole content upper-cased; take_upper_text hands it over once the
+  // lines have been read.
+  std::string_view upper_text() const { return upper_; }
+  std::string take_upper_text() { return std::move(upper_); }
 
   // Room to set aside for the logical lines: one per physical line, but never
   // more than kMostLinesReserved, so that a huge file of blank lines or
@@ -138,35 +143,71 @@ std::string_view trimmed(std::string_view line) {
   return line.substr(begin, end - begin);
 }
 
-void append_line(std::string_view line, LineList& lines) { lines.emplace_back(line); }
-void append_line(std::string_view line, WordList& lines) { lines.push_back(line); }
+// The lines of a word list, kept as places in the file's upper-cased text,
+// which the list then takes over: most lines are stored as they stand, and
+// only a line that had to be put together (continuations joined, carriage
+// returns removed) is copied, behind the text.
+class WordListSink {
+ public:
+  explicit WordListSink(std::string_view text) : text_(text) {}
+
+  void reserve(std::size_t lines) { spans_.reserve(lines); }
+
+  void add(std::string_view line) {
+    const char* const at = line.data();
+    if (std::less_equal<const char*>{}(text_.data(), at) &&
+        std::less<const char*>{}(at, text_.data() + text_.size())) {
+      const auto begin = static_cast<std::size_t>(at - text_.data());
+      spans_.push_back({begin, begin + line.size()});
+      return;
+    }
+    assembled_.push_back(spans_.size());
+    spans_.push_back({assembled_text_.size(), assembled_text_.size() + line.size()});
+    assembled_text_.append(line);
+  }
+
+  WordList finish(std::string text) {
+    for (std::size_t index : assembled_) {
+      spans_[index].begin += text.size();
+      spans_[index].end += text.size();
+    }
+    text += assembled_text_;
+    return WordList(std::move(text), std::move(spans_));
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<WordList::Span> spans_;
+  std::vector<std::size_t> assembled_;  // the lines that lie in assembled_text_
+  std::string assembled_text_;
+};
+
+void add_line(std::string_view line, LineList& lines) { lines.emplace_back(line); }
+void add_line(std::string_view line, WordListSink& lines) { lines.add(line); }
 
 template <typename Lines>
 void store_line(std::string_view line, Lines& lines) {
   line = trimmed(line);
   if (line.empty()) return;
-  append_line(line, lines);
+  add_line(line, lines);
 }
 
-void reserve_lines(const PhysicalLines& input, LineList& lines) {
-  lines.reserve(lines.size() + input.lines_to_reserve());
-}
-void reserve_lines(const PhysicalLines& input, WordList& lines) {
-  lines.reserve(input.lines_to_reserve(), input.size());
+// True for a line that is stored exactly as it stands: it neither begins
+// nor ends with white space, is no comment and cannot continue. Nearly every
+// line of a word list is one, so the general steps are skipped for it.
+bool is_plain_line(std::string_view line) {
+  return !line.empty() && !is_white(line.front()) && line.front() != '#' && !is_white(line.back()) &&
+         line.back() != '\\';
 }
 
 template <typename Lines>
-void read_lines_into(const std::string& path, bool optional, Lines& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    if (optional) return;
-    std::cerr << "File : \"" << path << " \" not found" << std::endl;
-    end_run(2);
-  }
-  PhysicalLines input(read_whole_file(path, in));
-  reserve_lines(input, lines);
+void read_physical_lines(PhysicalLines& input, Lines& lines) {
   while (!input.at_end()) {
     const PhysicalLine line = input.next();
+    if (is_plain_line(line.upper)) {
+      add_line(line.upper, lines);
+      continue;
+    }
     if (line.upper.empty() || is_comment_line(line.upper)) continue;
     if (!may_continue(line.upper)) {
       store_line(line.upper, lines);
@@ -176,6 +217,19 @@ void read_lines_into(const std::string& path, bool optional, Lines& lines) {
     join_continuations(input, line.raw, work);
     store_line(work, lines);
   }
+}
+
+// The file's content; nothing when it cannot be opened and is optional. When
+// it cannot be opened and is not optional the run ends with the not-found
+// line on standard error and exit status 2.
+std::optional<std::string> read_text_input(const std::string& path, bool optional) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    if (optional) return std::nullopt;
+    std::cerr << "File : \"" << path << " \" not found" << std::endl;
+    end_run(2);
+  }
+  return read_whole_file(path, in);
 }
 
 }  // namespace
@@ -204,11 +258,26 @@ void to_upper_ascii(std::string& text) {
 
 void read_logical_lines(const std::string& path, bool optional, LineList& lines) {
   for (std::string& line : lines) to_upper_ascii(line);
-  read_lines_into(path, optional, lines);
+  std::optional<std::string> content = read_text_input(path, optional);
+  if (!content) return;
+  PhysicalLines input(std::move(*content));
+  lines.reserve(lines.size() + input.lines_to_reserve());
+  read_physical_lines(input, lines);
 }
 
 void read_logical_lines(const std::string& path, bool optional, WordList& lines) {
-  read_lines_into(path, optional, lines);
+  std::optional<std::string> content = read_text_input(path, optional);
+  if (!content) return;
+  PhysicalLines input(std::move(*content));
+  WordListSink sink(input.upper_text());
+  sink.reserve(input.lines_to_reserve());
+  read_physical_lines(input, sink);
+  WordList read = sink.finish(input.take_upper_text());
+  if (lines.empty()) {
+    lines = std::move(read);
+    return;
+  }
+  for (std::string_view word : read) lines.push_back(word);
 }
 
 void strip_underscores(LineList& compound, WordList& word_list) {

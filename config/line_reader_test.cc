@@ -40,8 +40,22 @@ TEST(LineReader, LogicalLines) {
       {"abc\\\\\n", {"ABC"}},             // marked line followed only by the final line feed
       {"\\\\\n\\\\\n", {}},               // marks joining nothing
       {"\xC3\xA4z\n", {"\xC3\xA4Z"}},     // bytes above 0x7F pass unchanged
+      {"a\nb \\\\\nc\nd\r\ne\n", {"A", "B C", "D", "E"}},  // joined lines among plain ones
   };
-  for (const Case& c : cases) EXPECT_EQ(read_bytes(c.bytes), c.expected) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_bytes(c.bytes), c.expected) << c.bytes;
+    // A word list keeps most lines where the file holds them and copies only
+    // the lines it puts together: both kinds come out alike.
+    TempDir dir;
+    WordList words{"EARLIER"};
+    read_logical_lines(dir.write("in.txt", c.bytes), false, words);
+    LineList expected{"EARLIER"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(words.to_strings(), expected) << c.bytes;
+    WordList fresh;
+    read_logical_lines(dir.path().string() + "/in.txt", false, fresh);
+    EXPECT_EQ(fresh.to_strings(), c.expected) << c.bytes;
+  }
 }
 
 TEST(LineReader, MalformedContinuationIsErrorFour) {

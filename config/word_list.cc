@@ -1,5 +1,6 @@
 #include "config/word_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vrz {
@@ -8,38 +9,29 @@ WordList::WordList(std::initializer_list<std::string_view> words) {
   for (std::string_view word : words) push_back(word);
 }
 
-void WordList::push_back(std::string_view word) {
-  text_.append(word);
-  ends_.push_back(text_.size());
-}
+WordList::WordList(std::string text, std::vector<Span> spans)
+    : text_(std::move(text)), spans_(std::move(spans)) {}
 
-void WordList::reserve(std::size_t words, std::size_t bytes) {
-  ends_.reserve(ends_.size() + words);
-  text_.reserve(text_.size() + bytes);
+void WordList::push_back(std::string_view word) {
+  const std::size_t begin = text_.size();
+  text_.append(word);
+  spans_.push_back({begin, text_.size()});
 }
 
 std::vector<std::size_t> WordList::remove_underscores() {
   std::vector<std::size_t> changed;
   // Most word lists have no underscore at all: one scan settles it.
   if (std::memchr(text_.data(), '_', text_.size()) == nullptr) return changed;
-  // The words only get shorter, so they are moved forward within text_.
-  std::size_t write = 0;
-  std::size_t begin = 0;
-  for (std::size_t index = 0; index < ends_.size(); ++index) {
-    const std::size_t end = ends_[index];
-    bool had_underscore = false;
-    for (std::size_t read = begin; read < end; ++read) {
-      if (text_[read] == '_') {
-        had_underscore = true;
-      } else {
-        text_[write++] = text_[read];
-      }
-    }
-    if (had_underscore) changed.push_back(index);
-    begin = end;
-    ends_[index] = write;
+  // A word only gets shorter, so it is rewritten where it stands.
+  for (std::size_t index = 0; index < spans_.size(); ++index) {
+    Span& span = spans_[index];
+    char* const begin = text_.data() + span.begin;
+    char* const end = text_.data() + span.end;
+    char* const kept_end = std::remove(begin, end, '_');
+    if (kept_end == end) continue;
+    span.end = span.begin + static_cast<std::size_t>(kept_end - begin);
+    changed.push_back(index);
   }
-  text_.resize(write);
   return changed;
 }
 
@@ -48,6 +40,10 @@ std::vector<std::string> WordList::to_strings() const {
   strings.reserve(size());
   for (std::string_view word : *this) strings.emplace_back(word);
   return strings;
+}
+
+bool WordList::operator==(const WordList& other) const {
+  return std::equal(begin(), end(), other.begin(), other.end());
 }
 
 }  // namespace vrz

@@ -1,6 +1,7 @@
-// A list of many short lines held back to back in one buffer: the word list
-// of a language pack has well over 100,000 entries, and a separate string for
-// each would cost an allocation per word and several times the memory.
+// A list of many short lines held in one buffer: the word list of a language
+// pack has well over 100,000 entries, and a separate string for each would
+// cost an allocation per word and several times the memory. A list read from
+// a file keeps the file's text and marks where each word lies in it.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,12 @@ namespace vrz {
 
 class WordList {
  public:
+  // Where a word lies in the list's text: bytes [begin, end).
+  struct Span {
+    std::size_t begin;
+    std::size_t end;
+  };
+
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
@@ -43,16 +50,17 @@ class WordList {
 
   WordList() = default;
   WordList(std::initializer_list<std::string_view> words);
+  // The words at spans of text, in the order of spans; every span lies
+  // within text.
+  WordList(std::string text, std::vector<Span> spans);
 
   void push_back(std::string_view word);
-  // Room for this many more words of this many bytes in all.
-  void reserve(std::size_t words, std::size_t bytes);
 
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  std::size_t size() const { return spans_.size(); }
+  bool empty() const { return spans_.empty(); }
   std::string_view operator[](std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_.data() + begin, ends_[index] - begin);
+    const Span span = spans_[index];
+    return std::string_view(text_.data() + span.begin, span.end - span.begin);
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
@@ -64,11 +72,12 @@ class WordList {
   // Every word as a string of its own, for callers that keep strings.
   std::vector<std::string> to_strings() const;
 
-  bool operator==(const WordList& other) const = default;
+  // Equal words in equal order, however the text is laid out.
+  bool operator==(const WordList& other) const;
 
  private:
-  std::string text_;               // the words back to back, no separators
-  std::vector<std::size_t> ends_;  // end of each word in text_
+  std::string text_;
+  std::vector<Span> spans_;
 };
 
 }  // namespace vrz
