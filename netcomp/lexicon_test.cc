@@ -59,8 +59,6 @@ TEST_F(LexiconTest, LooksUpVariantsOfSortedEntries) {
   const auto& dictionary = lexicon.dictionary();
   ASSERT_EQ(dictionary.size(), 4u);
   EXPECT_EQ(dictionary.key(3), "ABEL");
-  EXPECT_EQ(dictionary.entry_start(0), 1u);
-  EXPECT_EQ(dictionary.entry_start(3), 22u);
 
   struct Lookup {
     const char* word;
@@ -176,10 +174,28 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
       {"last entry cut short", "\xFF" "A\x84\x80\x01"},
       {"operand missing", "\xFF" "A\x81\x80"},
       {"separator after the last entry", "\xFF" "A\x80\xFF"},
+      {"empty entry", "\xFF" "A\x80\xFF\xFF" "B\x80"},
+      {"separator among the script bytes", "\xFF" "A\x82\x01\xFF" "B\x80"},
   };
   for (const auto& c : cases) {
     write_pack("A B C", "a", c.data);
     EXPECT_EQ(load(), 1) << c.name;
+  }
+  struct Loadable {
+    const char* name;
+    std::string data;
+    std::size_t entries;
+  };
+  const std::vector<Loadable> loadable = {
+      {"no bytes", "", 0},
+      {"only the leading separator", "\xFF", 0},
+      {"bytes after the script, up to the separator", "\xFF" "A\x81\xC5\x05\x06\xFF" "B\x80", 2},
+      {"bytes after the last entry's script", "\xFF" "A\x81\xC5\x05", 1},
+  };
+  for (const auto& c : loadable) {
+    write_pack("A B C", "a", c.data);
+    EXPECT_EQ(load(), 0) << c.name;
+    EXPECT_EQ(lexicon.dictionary().size(), c.entries) << c.name;
   }
   write_pack("A", "a", "");
   std::string file = dictionary_file("\xFF" "A\x80");

@@ -28,9 +28,7 @@ class PronunciationDictionary {
   bool decode(std::span<const std::uint8_t> data);
   void clear();
 
-  std::size_t size() const { return entry_starts_.size(); }
-  // Position of the entry's first byte in the dictionary bytes.
-  std::size_t entry_start(std::size_t entry) const { return entry_starts_[entry]; }
+  std::size_t size() const { return key_ends_.size(); }
   std::string_view key(std::size_t entry) const;
   std::span<const std::uint8_t> script(std::size_t entry) const;
 
@@ -40,13 +38,18 @@ class PronunciationDictionary {
   int count_entries(std::string_view key) const;
 
  private:
-  bool decode_entry(std::span<const std::uint8_t> entry);
+  // Decodes the entry at at (before end); nothing when it is malformed,
+  // else the position after its last byte.
+  const std::uint8_t* decode_entry(const std::uint8_t* at, const std::uint8_t* end);
+  // The end of the next decoded key or script, which must fit in 32 bits.
+  static std::uint32_t checked_end(std::size_t end);
 
-  std::vector<std::size_t> entry_starts_;
-  UninitialisedBuffer keys_;            // all decoded keys, back to back
-  std::vector<std::size_t> key_ends_;
-  UninitialisedBuffer scripts_;         // all decoded scripts, back to back (bytes)
-  std::vector<std::size_t> script_ends_;
+  // Offsets are 32-bit: a dictionary has fewer than 2^32 bytes, and its
+  // decoded keys and scripts that many bytes in all or the load fails.
+  UninitialisedBuffer keys_;     // all decoded keys, back to back
+  std::vector<std::uint32_t> key_ends_;
+  UninitialisedBuffer scripts_;  // all decoded scripts, back to back (bytes)
+  std::vector<std::uint32_t> script_ends_;
 };
 
 // Reads "LRS-12.bin": a 32-bit length L, then L dictionary bytes. Nothing
