@@ -119,6 +119,9 @@ int run_stages(RunContext& context) {
   if (write_possible_options(context, lists)) return 0;
   read_logical_lines(context.config_path, false, lists.config_lines);
   generate_grammar_text(context, lists);
+  // Nothing after the grammar asks for the word list: its memory is given
+  // back before the network compiler loads the dictionary.
+  lists.vocabulary = Vocabulary();
   save_grammar_text(context);
   write_package(context, lists);
   print_closing_line(std::cout, context);
