@@ -15,5 +15,6 @@ vrz_add_test(NAME netcomp_language_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/edit_script_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/lexicon_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/pronunciation_dictionary_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/language_files_test.cc
   LIBS vrz_netcomp_language)

@@ -46,8 +46,7 @@ TEST_F(LexiconTest, SecondEntrySharesKeyAndScriptPrefixes) {
   const auto& dictionary = lexicon.dictionary();
   ASSERT_EQ(dictionary.size(), 2u);
   EXPECT_EQ(dictionary.key(1), "ABE");
-  EXPECT_EQ(std::vector<std::uint8_t>(dictionary.script(1).begin(), dictionary.script(1).end()),
-            (std::vector<std::uint8_t>{0x80, 0x03, 0x81, 0x07}));
+  EXPECT_EQ(dictionary.script(1), (std::vector<std::uint8_t>{0x80, 0x03, 0x81, 0x07}));
   PhoneSequence phones;
   EXPECT_EQ(lexicon.lookup_pronunciation("ABE", 1, phones), 0);
   EXPECT_EQ(phones, (PhoneSequence{3, 7}));
@@ -176,6 +175,8 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
       {"separator after the last entry", "\xFF" "A\x80\xFF"},
       {"empty entry", "\xFF" "A\x80\xFF\xFF" "B\x80"},
       {"separator among the script bytes", "\xFF" "A\x82\x01\xFF" "B\x80"},
+      {"operand missing after a prefix that ends inside an operation",
+       "\xFF" "A\x82\x80\x03\xFF" "B\x83\x01\x05\x80"},
   };
   for (const auto& c : cases) {
     write_pack("A B C", "a", c.data);
@@ -191,6 +192,7 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
       {"only the leading separator", "\xFF", 0},
       {"bytes after the script, up to the separator", "\xFF" "A\x81\xC5\x05\x06\xFF" "B\x80", 2},
       {"bytes after the last entry's script", "\xFF" "A\x81\xC5\x05", 1},
+      {"a prefix that ends inside an operation", "\xFF" "A\x82\x80\x03\xFF" "B\x82\x01\x05", 2},
   };
   for (const auto& c : loadable) {
     write_pack("A B C", "a", c.data);

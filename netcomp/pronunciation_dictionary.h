@@ -1,7 +1,8 @@
-// The pronunciation dictionary "LRS-12.bin", decoded once when it is loaded:
-// each entry's start, its key with the shared prefix resolved and its edit
-// script with the shared script prefix resolved. Lookups are then a binary
-// search over the sorted keys instead of a walk from the first entry.
+// The pronunciation dictionary "LRS-12.bin". Every entry is checked once when
+// the dictionary is loaded, but only every 32nd entry is kept decoded (its key
+// and its edit script, with the shared prefixes resolved): a run looks up a
+// few hundred of well over 100,000 words, and any other entry is decoded on
+// demand from the kept entry before it, in at most 31 steps.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "netcomp/uninitialised_buffer.h"
-
 namespace vrz::netcomp {
 
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
@@ -21,35 +20,49 @@ bool key_less(std::string_view a, std::string_view b);
 
 class PronunciationDictionary {
  public:
-  // Decodes the dictionary bytes (the part after the 32-bit length). False
-  // when an entry refers to a key or script prefix that is not there, has no
-  // script header, is shorter than its header says, or ends inside an edit
+  // Checks and takes over the dictionary bytes (the part after the 32-bit
+  // length), which are bytes [begin, begin + length) of file. False when an
+  // entry refers to a key or script prefix that is not there, has no script
+  // header, is shorter than its header says, or ends inside an edit
   // operation; the dictionary is then empty.
+  bool decode(std::vector<std::uint8_t> file, std::size_t begin, std::size_t length);
   bool decode(std::span<const std::uint8_t> data);
   void clear();
 
-  std::size_t size() const { return key_ends_.size(); }
-  std::string_view key(std::size_t entry) const;
-  std::span<const std::uint8_t> script(std::size_t entry) const;
+  std::size_t size() const { return size_; }
+  std::string key(std::size_t entry) const;
+  std::vector<std::uint8_t> script(std::size_t entry) const;
 
-  // The first of the entries whose key equals key.
+  // The first of the entries whose key equals key, found among the sorted
+  // entries.
   std::optional<std::size_t> first_entry(std::string_view key) const;
   // Number of entries with this key (0 when none).
   int count_entries(std::string_view key) const;
 
- private:
-  // Decodes the entry at at (before end); nothing when it is malformed,
-  // else the position after its last byte.
-  const std::uint8_t* decode_entry(const std::uint8_t* at, const std::uint8_t* end);
-  // The end of the next decoded key or script, which must fit in 32 bits.
-  static std::uint32_t checked_end(std::size_t end);
+  // The decoded key and script of one entry, and where the next one starts.
+  struct Decoded {
+    std::string key;
+    std::string script;  // edit-script bytes
+    std::size_t next_start = 0;
+  };
 
-  // Offsets are 32-bit: a dictionary has fewer than 2^32 bytes, and its
-  // decoded keys and scripts that many bytes in all or the load fails.
-  UninitialisedBuffer keys_;     // all decoded keys, back to back
-  std::vector<std::uint32_t> key_ends_;
-  UninitialisedBuffer scripts_;  // all decoded scripts, back to back (bytes)
-  std::vector<std::uint32_t> script_ends_;
+ private:
+  static constexpr std::size_t kKeptEvery = 32;
+
+  std::span<const std::uint8_t> data() const { return {file_.data() + begin_, length_}; }
+  // Decodes entry into cursor_, stepping on from where it stands when it
+  // stands at or before entry within the same stretch of kept entries.
+  const Decoded& decoded(std::size_t entry) const;
+
+  std::vector<std::uint8_t> file_;
+  std::size_t begin_ = 0;
+  std::size_t length_ = 0;
+  std::size_t size_ = 0;
+  std::vector<Decoded> kept_;  // entries 0, 32, 64, ...
+
+  // The entry last decoded on demand.
+  mutable Decoded cursor_;
+  mutable std::size_t cursor_entry_ = SIZE_MAX;
 };
 
 // Reads "LRS-12.bin": a 32-bit length L, then L dictionary bytes. Nothing
