@@ -18,10 +18,6 @@ Operation operation_of(std::uint8_t first) {
 
 }  // namespace
 
-std::size_t edit_operation_length(std::uint8_t first) {
-  return operation_of(first) == Operation::remove ? 1 : 2;
-}
-
 bool is_complete_script(std::span<const std::uint8_t> script) {
   std::size_t at = 0;
   while (at < script.size()) at += edit_operation_length(script[at]);

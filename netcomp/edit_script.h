@@ -6,14 +6,21 @@
 #include <span>
 #include <vector>
 
+#include "netcomp/dictionary_format.h"
+
 namespace vrz::netcomp {
 
 // Phone numbers in order; a number equal to the phone count is "sp", 255 a
 // name that was not found.
 using PhoneSequence = std::vector<std::uint8_t>;
 
-// Bytes taken by the operation that begins with this byte (1 or 2).
-std::size_t edit_operation_length(std::uint8_t first);
+// Bytes taken by the operation that begins with this byte (1 or 2): a
+// replace or an insert carries a phone number. Inline, since the dictionary
+// load parses every script of the pack.
+inline std::size_t edit_operation_length(std::uint8_t first) {
+  namespace fmt = dictionary_format;
+  return first >= fmt::kReplaceFirst && first <= fmt::kInsertLast ? 2 : 1;
+}
 
 // True when the script is a whole number of operations (no operand missing
 // at its end).

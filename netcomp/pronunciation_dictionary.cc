@@ -56,8 +56,20 @@ const std::uint8_t* skip_key_bytes(const std::uint8_t* at, const std::uint8_t* e
   return at;
 }
 
-bool holds_separator(const std::uint8_t* at, std::size_t count) {
-  return std::memchr(at, fmt::kSeparator, count) != nullptr;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// True when one of the count bytes from at is a separator. Most scripts
+// have fewer than eight bytes: those are checked in one word, when eight
+// bytes can be read.
+bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8_t* end) {
+  if (count > 8 || end - at < 8) return std::memchr(at, fmt::kSeparator, count) != nullptr;
+  // A separator becomes a zero byte; a zero byte's top bit survives the
+  // subtraction below, and only bytes above a zero byte can be marked
+  // wrongly, so keeping the first count bytes' marks is exact.
+  const std::uint64_t flipped = ~load_little_endian(at);
+  std::uint64_t zeros = (flipped - kLowBits) & ~flipped & kTopBits;
+  if (count < 8) zeros &= (std::uint64_t{1} << (8 * count)) - 1;
+  return zeros != 0;
 }
 
 // Reads the entry at at (before end); nothing when its bytes end before its
@@ -76,7 +88,7 @@ std::optional<EntryParts> parse_entry(const std::uint8_t* at, const std::uint8_t
   // The script header, then its bytes, which hold no separator.
   if (at == end || *at == fmt::kSeparator) return std::nullopt;
   std::size_t count = *at++ - fmt::kScriptHeaderBase;
-  if (static_cast<std::size_t>(end - at) < count || holds_separator(at, count)) return std::nullopt;
+  if (static_cast<std::size_t>(end - at) < count || holds_separator(at, count, end)) return std::nullopt;
   if (count != 0 && *at < fmt::kSharedScriptLimit) {
     parts.shares_script = true;
     parts.script_prefix = *at++;
@@ -98,12 +110,41 @@ std::optional<EntryParts> parse_entry(const std::uint8_t* at, const std::uint8_t
   return parts;
 }
 
+// Copies the bytes of from to to. Keys and scripts are mostly shorter than
+// sixteen bytes: those take two fixed-size copies, not a call.
+void copy_bytes(char* to, std::string_view from) {
+  const char* const at = from.data();
+  const std::size_t count = from.size();
+  if (count > 16) {
+    std::memcpy(to, at, count);
+  } else if (count >= 8) {
+    std::memcpy(to, at, 8);
+    std::memcpy(to + count - 8, at + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, at, 4);
+    std::memcpy(to + count - 4, at + count - 4, 4);
+  } else if (count > 0) {
+    to[0] = at[0];
+    to[count / 2] = at[count / 2];
+    to[count - 1] = at[count - 1];
+  }
+}
+
+}  // namespace
+
+void PrefixedBytes::take(std::size_t prefix, std::string_view own) {
+  const std::size_t size = prefix + own.size();
+  if (size > bytes_.size()) bytes_.resize(std::max(size, 2 * bytes_.size()));
+  copy_bytes(bytes_.data() + prefix, own);
+  size_ = size;
+}
+
+namespace {
+
 // Resolves the prefixes of an entry whose bytes have been checked.
-void resolve(const EntryParts& parts, std::string& key, std::string& script) {
-  key.resize(parts.key_prefix);
-  key += parts.key_bytes;
-  script.resize(parts.shares_script ? parts.script_prefix : 0);
-  script += parts.script_bytes;
+void resolve(const EntryParts& parts, PrefixedBytes& key, PrefixedBytes& script) {
+  key.take(parts.key_prefix, parts.key_bytes);
+  script.take(parts.shares_script ? parts.script_prefix : 0, parts.script_bytes);
 }
 
 // The longest script: a shared prefix below kSharedScriptLimit and the most
@@ -127,12 +168,13 @@ class CheckedEntry {
     return operations_complete(shared);
   }
 
-  const std::string& key() const { return key_; }
-  const std::string& script() const { return script_; }
+  std::string_view key() const { return key_.view(); }
+  std::string_view script() const { return script_.view(); }
 
  private:
   bool operations_complete(std::size_t shared) {
-    const std::size_t size = script_.size();
+    const std::string_view script = script_.view();
+    const std::size_t size = script.size();
     std::fill(starts_.begin() + static_cast<std::ptrdiff_t>(shared) + 1,
               starts_.begin() + static_cast<std::ptrdiff_t>(size) + 1, false);
     // Within an operation at the end of the shared part, its operand is the
@@ -140,15 +182,15 @@ class CheckedEntry {
     std::size_t at = starts_[shared] ? shared : shared + 1;
     while (at < size) {
       starts_[at] = true;
-      at += edit_operation_length(static_cast<std::uint8_t>(script_[at]));
+      at += edit_operation_length(static_cast<std::uint8_t>(script[at]));
     }
     if (at != size) return false;
     starts_[size] = true;
     return true;
   }
 
-  std::string key_;
-  std::string script_;
+  PrefixedBytes key_;
+  PrefixedBytes script_;
   std::array<bool, kMaxScriptSize + 2> starts_{};  // an operation or the end begins here
 };
 
@@ -160,6 +202,8 @@ void PronunciationDictionary::clear() {
   length_ = 0;
   size_ = 0;
   kept_.clear();
+  kept_keys_.clear();
+  kept_scripts_.clear();
   cursor_entry_ = SIZE_MAX;
 }
 
@@ -187,34 +231,54 @@ bool PronunciationDictionary::decode(std::vector<std::uint8_t> file, std::size_t
     }
     at = parts->next;
     if (size_ % kKeptEvery == 0) {
-      kept_.push_back({checked.key(), checked.script(), static_cast<std::size_t>(at - bytes.data())});
+      keep(checked.key(), checked.script(), static_cast<std::size_t>(at - bytes.data()));
     }
     ++size_;
   }
   return true;
 }
 
-const PronunciationDictionary::Decoded& PronunciationDictionary::decoded(std::size_t entry) const {
+void PronunciationDictionary::keep(std::string_view key, std::string_view script,
+                                   std::size_t next_start) {
+  kept_keys_ += key;
+  kept_scripts_ += script;
+  kept_.push_back({kept_keys_.size(), kept_scripts_.size(), next_start});
+}
+
+std::string_view PronunciationDictionary::kept_key(std::size_t kept) const {
+  const std::size_t begin = kept == 0 ? 0 : kept_[kept - 1].key_end;
+  return std::string_view(kept_keys_).substr(begin, kept_[kept].key_end - begin);
+}
+
+std::string_view PronunciationDictionary::kept_script(std::size_t kept) const {
+  const std::size_t begin = kept == 0 ? 0 : kept_[kept - 1].script_end;
+  return std::string_view(kept_scripts_).substr(begin, kept_[kept].script_end - begin);
+}
+
+std::string_view PronunciationDictionary::decode_at(std::size_t entry) const {
   const std::size_t kept = entry / kKeptEvery;
   if (cursor_entry_ == SIZE_MAX || cursor_entry_ > entry || cursor_entry_ / kKeptEvery != kept) {
-    cursor_ = kept_[kept];
+    cursor_key_.take(0, kept_key(kept));
+    cursor_script_.take(0, kept_script(kept));
+    cursor_next_ = kept_[kept].next_start;
     cursor_entry_ = kept * kKeptEvery;
   }
   const std::span<const std::uint8_t> bytes = data();
   while (cursor_entry_ < entry) {
     // Every entry was checked at load: its parts are there.
-    const EntryParts parts = *parse_entry(bytes.data() + cursor_.next_start, bytes.data() + bytes.size());
-    resolve(parts, cursor_.key, cursor_.script);
-    cursor_.next_start = static_cast<std::size_t>(parts.next - bytes.data());
+    const EntryParts parts = *parse_entry(bytes.data() + cursor_next_, bytes.data() + bytes.size());
+    resolve(parts, cursor_key_, cursor_script_);
+    cursor_next_ = static_cast<std::size_t>(parts.next - bytes.data());
     ++cursor_entry_;
   }
-  return cursor_;
+  return cursor_key_.view();
 }
 
-std::string PronunciationDictionary::key(std::size_t entry) const { return decoded(entry).key; }
+std::string PronunciationDictionary::key(std::size_t entry) const { return std::string(decode_at(entry)); }
 
 std::vector<std::uint8_t> PronunciationDictionary::script(std::size_t entry) const {
-  const std::string& script = decoded(entry).script;
+  decode_at(entry);
+  const std::string_view script = cursor_script_.view();
   return std::vector<std::uint8_t>(script.begin(), script.end());
 }
 
@@ -228,7 +292,7 @@ std::optional<std::size_t> PronunciationDictionary::first_entry(std::string_view
   std::size_t high = kept_.size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (key_less(kept_[middle].key, wanted)) {
+    if (key_less(kept_key(middle), wanted)) {
       low = middle + 1;
     } else {
       high = middle;
@@ -237,7 +301,7 @@ std::optional<std::size_t> PronunciationDictionary::first_entry(std::string_view
   const std::size_t from = low == 0 ? 0 : (low - 1) * kKeptEvery;
   const std::size_t last = std::min(size_ - 1, from + kKeptEvery);
   for (std::size_t entry = from; entry <= last; ++entry) {
-    const std::string& key = decoded(entry).key;
+    const std::string_view key = decode_at(entry);
     if (key_less(key, wanted)) continue;
     if (key == wanted) return entry;
     return std::nullopt;
@@ -249,7 +313,7 @@ int PronunciationDictionary::count_entries(std::string_view wanted) const {
   const auto first = first_entry(wanted);
   if (!first) return 0;
   int count = 0;
-  for (std::size_t entry = *first; entry < size_ && decoded(entry).key == wanted; ++entry) ++count;
+  for (std::size_t entry = *first; entry < size_ && decode_at(entry) == wanted; ++entry) ++count;
   return count;
 }
 

@@ -18,6 +18,20 @@ namespace vrz::netcomp {
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
 bool key_less(std::string_view a, std::string_view b);
 
+// The key or the script of the entry last decoded. The next entry keeps a
+// prefix of it and writes its own bytes after that, so decoding an entry
+// costs a copy of its own bytes only.
+class PrefixedBytes {
+ public:
+  void take(std::size_t prefix, std::string_view own);
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t size_ = 0;
+};
+
 class PronunciationDictionary {
  public:
   // Checks and takes over the dictionary bytes (the part after the 32-bit
@@ -39,29 +53,38 @@ class PronunciationDictionary {
   // Number of entries with this key (0 when none).
   int count_entries(std::string_view key) const;
 
-  // The decoded key and script of one entry, and where the next one starts.
-  struct Decoded {
-    std::string key;
-    std::string script;  // edit-script bytes
-    std::size_t next_start = 0;
-  };
-
  private:
   static constexpr std::size_t kKeptEvery = 32;
 
+  // Where a kept entry's key and script end in kept_keys_ and kept_scripts_,
+  // and where the entry after it starts.
+  struct Kept {
+    std::size_t key_end;
+    std::size_t script_end;
+    std::size_t next_start;
+  };
+
   std::span<const std::uint8_t> data() const { return {file_.data() + begin_, length_}; }
-  // Decodes entry into cursor_, stepping on from where it stands when it
-  // stands at or before entry within the same stretch of kept entries.
-  const Decoded& decoded(std::size_t entry) const;
+  void keep(std::string_view key, std::string_view script, std::size_t next_start);
+  std::string_view kept_key(std::size_t kept) const;
+  std::string_view kept_script(std::size_t kept) const;
+  // Decodes entry into the cursor, stepping on from where it stands when it
+  // stands at or before entry within the same stretch of kept entries;
+  // returns the entry's key.
+  std::string_view decode_at(std::size_t entry) const;
 
   std::vector<std::uint8_t> file_;
   std::size_t begin_ = 0;
   std::size_t length_ = 0;
   std::size_t size_ = 0;
-  std::vector<Decoded> kept_;  // entries 0, 32, 64, ...
+  std::vector<Kept> kept_;  // entries 0, 32, 64, ...
+  std::string kept_keys_;
+  std::string kept_scripts_;
 
   // The entry last decoded on demand.
-  mutable Decoded cursor_;
+  mutable PrefixedBytes cursor_key_;
+  mutable PrefixedBytes cursor_script_;
+  mutable std::size_t cursor_next_ = 0;
   mutable std::size_t cursor_entry_ = SIZE_MAX;
 };
 

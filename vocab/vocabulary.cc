@@ -8,6 +8,21 @@ namespace vrz {
 
 namespace {
 
+std::uint64_t load_bytes(const char* at, std::size_t count) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, at, count);
+  return value;
+}
+
+// The last one to eight bytes of a word, read in at most two loads instead
+// of a loop over the bytes (most words are shorter than eight bytes).
+std::uint64_t word_tail(const char* begin, std::size_t size) {
+  if (size >= 8) return load_bytes(begin + size - 8, 8);
+  if (size >= 4) return load_bytes(begin, 4) | load_bytes(begin + size - 4, 4) << 32;
+  if (size == 0) return 0;
+  return load_bytes(begin, 1) | load_bytes(begin + size / 2, 1) << 8 | load_bytes(begin + size - 1, 1) << 16;
+}
+
 // Eight bytes at a time, each step a multiply and a shift: a word list of
 // well over 100,000 words is hashed once per run, so the per-byte cost of a
 // classic byte-wise hash shows. Only the table's own probes use the value.
@@ -15,15 +30,11 @@ std::uint64_t word_hash(std::string_view word) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
   const char* at = word.data();
   std::size_t left = word.size();
-  for (; left >= 8; at += 8, left -= 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, at, 8);
-    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+  for (; left > 8; at += 8, left -= 8) {
+    hash = (hash ^ load_bytes(at, 8)) * 0xFF51AFD7ED558CCDULL;
     hash ^= hash >> 32;
   }
-  std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < left; ++i) tail |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  hash = (hash ^ word_tail(word.data(), word.size())) * 0xC4CEB9FE1A85EC53ULL;
   return hash ^ (hash >> 29);
 }
 
