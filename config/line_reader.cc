@@ -1,6 +1,7 @@
 #include "config/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,14 @@ std::string read_whole_file(const std::string& path, std::ifstream& in) {
     if (!in) break;
   }
   return content;
+}
+
+// True for a line that is stored exactly as it stands: it neither begins
+// nor ends with white space, is no comment and cannot continue. Nearly every
+// line of a word list is one, so the general steps are skipped for it.
+bool is_plain_line(std::string_view line) {
+  return !line.empty() && !is_white(line.front()) && line.front() != '#' && !is_white(line.back()) &&
+         line.back() != '\\';
 }
 
 // One physical line as the file holds it (for messages) and upper-cased (for
@@ -66,6 +75,24 @@ class PhysicalLines {
   std::size_t lines_to_reserve() const {
     const auto feeds = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n'));
     return std::min(feeds + 1, kMostLinesReserved);
+  }
+
+  // Takes the next line when it is plain (see is_plain_line) and holds no
+  // carriage return, giving its place in upper_text(); otherwise takes
+  // nothing and returns false. The bulk of a word list goes this way.
+  bool take_plain(std::size_t& begin, std::size_t& end) {
+    if (at_end_) return false;
+    const char* const text = upper_.data();
+    const void* feed = std::memchr(text + position_, '\n', upper_.size() - position_);
+    const std::size_t stop =
+        feed == nullptr ? upper_.size() : static_cast<std::size_t>(static_cast<const char*>(feed) - text);
+    const std::string_view line(text + position_, stop - position_);
+    if (!is_plain_line(line) || (has_returns_ && line.find('\r') != std::string_view::npos)) return false;
+    begin = position_;
+    end = stop;
+    at_end_ = feed == nullptr;
+    position_ = at_end_ ? upper_.size() : stop + 1;
+    return true;
   }
 
   PhysicalLine next() {
@@ -153,6 +180,8 @@ class WordListSink {
 
   void reserve(std::size_t lines) { spans_.reserve(lines); }
 
+  void add_in_text(std::size_t begin, std::size_t end) { spans_.push_back({begin, end}); }
+
   void add(std::string_view line) {
     const char* const at = line.data();
     if (std::less_equal<const char*>{}(text_.data(), at) &&
@@ -192,17 +221,19 @@ void store_line(std::string_view line, Lines& lines) {
   add_line(line, lines);
 }
 
-// True for a line that is stored exactly as it stands: it neither begins
-// nor ends with white space, is no comment and cannot continue. Nearly every
-// line of a word list is one, so the general steps are skipped for it.
-bool is_plain_line(std::string_view line) {
-  return !line.empty() && !is_white(line.front()) && line.front() != '#' && !is_white(line.back()) &&
-         line.back() != '\\';
+// Plain lines of a word list go straight to it; only the others take the
+// general steps below.
+bool take_plain_lines(PhysicalLines& input, WordListSink& lines) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (input.take_plain(begin, end)) lines.add_in_text(begin, end);
+  return !input.at_end();
 }
+bool take_plain_lines(PhysicalLines& input, LineList&) { return !input.at_end(); }
 
 template <typename Lines>
 void read_physical_lines(PhysicalLines& input, Lines& lines) {
-  while (!input.at_end()) {
+  while (take_plain_lines(input, lines)) {
     const PhysicalLine line = input.next();
     if (is_plain_line(line.upper)) {
       add_line(line.upper, lines);
@@ -233,8 +264,6 @@ std::optional<std::string> read_text_input(const std::string& path, bool optiona
 }
 
 }  // namespace
-
-bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_comment_line(std::string_view line) {
   // Only a line that begins with a blank, a tab or '#' can match the rule.

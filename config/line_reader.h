@@ -24,7 +24,7 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
 void read_logical_lines(const std::string& path, bool optional, WordList& lines);
 
 // White space of the text inputs: the space and the bytes 0x09..0x0D.
-bool is_white(char c);
+inline bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Spaces and tabs, then '#', then anything.
 bool is_comment_line(std::string_view line);

@@ -72,13 +72,15 @@ bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8
   return zeros != 0;
 }
 
-// Reads the entry at at (before end); nothing when its bytes end before its
-// script does. Bytes after the announced script, up to the separator, are
+// Reads the entry at at (before end) into parts; false when its bytes end
+// before its script does. Bytes after the announced script, up to the separator, are
 // not read.
-std::optional<EntryParts> parse_entry(const std::uint8_t* at, const std::uint8_t* const end) {
-  EntryParts parts;
+bool parse_entry(const std::uint8_t* at, const std::uint8_t* const end, EntryParts& parts) {
+  parts.key_prefix = 0;
+  parts.shares_script = false;
+  parts.script_prefix = 0;
   if ((*at & fmt::kTopBit) != 0) {
-    if (*at == fmt::kSeparator) return std::nullopt;  // an empty entry
+    if (*at == fmt::kSeparator) return false;  // an empty entry
     parts.key_prefix = 256 - *at++;
   }
   const std::uint8_t* const own = at;
@@ -86,9 +88,9 @@ std::optional<EntryParts> parse_entry(const std::uint8_t* at, const std::uint8_t
   parts.key_bytes = chars(own, static_cast<std::size_t>(at - own));
 
   // The script header, then its bytes, which hold no separator.
-  if (at == end || *at == fmt::kSeparator) return std::nullopt;
+  if (at == end || *at == fmt::kSeparator) return false;
   std::size_t count = *at++ - fmt::kScriptHeaderBase;
-  if (static_cast<std::size_t>(end - at) < count || holds_separator(at, count, end)) return std::nullopt;
+  if (static_cast<std::size_t>(end - at) < count || holds_separator(at, count, end)) return false;
   if (count != 0 && *at < fmt::kSharedScriptLimit) {
     parts.shares_script = true;
     parts.script_prefix = *at++;
@@ -104,10 +106,10 @@ std::optional<EntryParts> parse_entry(const std::uint8_t* at, const std::uint8_t
   if (at != end) {
     ++at;
     // A separator after the last entry would start an empty entry.
-    if (at == end) return std::nullopt;
+    if (at == end) return false;
   }
   parts.next = at;
-  return parts;
+  return true;
 }
 
 // Copies the bytes of from to to. Keys and scripts are mostly shorter than
@@ -130,21 +132,36 @@ void copy_bytes(char* to, std::string_view from) {
   }
 }
 
-}  // namespace
+// The key or the script of the entry last checked. The next entry keeps a
+// prefix of it and writes its own bytes after that, so checking an entry
+// costs a copy of its own bytes only.
+class PrefixedBytes {
+ public:
+  void take(std::size_t prefix, std::string_view own) {
+    const std::size_t size = prefix + own.size();
+    if (size > bytes_.size()) bytes_.resize(std::max(size, 2 * bytes_.size()));
+    copy_bytes(bytes_.data() + prefix, own);
+    size_ = size;
+  }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
 
-void PrefixedBytes::take(std::size_t prefix, std::string_view own) {
-  const std::size_t size = prefix + own.size();
-  if (size > bytes_.size()) bytes_.resize(std::max(size, 2 * bytes_.size()));
-  copy_bytes(bytes_.data() + prefix, own);
-  size_ = size;
+ private:
+  std::vector<char> bytes_;
+  std::size_t size_ = 0;
+};
+
+void take(std::string& bytes, std::size_t prefix, std::string_view own) {
+  bytes.resize(prefix);
+  bytes += own;
 }
-
-namespace {
+void take(PrefixedBytes& bytes, std::size_t prefix, std::string_view own) { bytes.take(prefix, own); }
 
 // Resolves the prefixes of an entry whose bytes have been checked.
-void resolve(const EntryParts& parts, PrefixedBytes& key, PrefixedBytes& script) {
-  key.take(parts.key_prefix, parts.key_bytes);
-  script.take(parts.shares_script ? parts.script_prefix : 0, parts.script_bytes);
+template <typename Bytes>
+void resolve(const EntryParts& parts, Bytes& key, Bytes& script) {
+  take(key, parts.key_prefix, parts.key_bytes);
+  take(script, parts.shares_script ? parts.script_prefix : 0, parts.script_bytes);
 }
 
 // The longest script: a shared prefix below kSharedScriptLimit and the most
@@ -175,14 +192,15 @@ class CheckedEntry {
   bool operations_complete(std::size_t shared) {
     const std::string_view script = script_.view();
     const std::size_t size = script.size();
-    std::fill(starts_.begin() + static_cast<std::ptrdiff_t>(shared) + 1,
-              starts_.begin() + static_cast<std::ptrdiff_t>(size) + 1, false);
     // Within an operation at the end of the shared part, its operand is the
-    // first byte of this script's own.
+    // first byte of this script's own. Every place after the shared part is
+    // marked anew: an operation's first byte, an operand or the end.
     std::size_t at = starts_[shared] ? shared : shared + 1;
     while (at < size) {
       starts_[at] = true;
-      at += edit_operation_length(static_cast<std::uint8_t>(script[at]));
+      const std::size_t length = edit_operation_length(static_cast<std::uint8_t>(script[at]));
+      if (length == 2) starts_[at + 1] = false;
+      at += length;
     }
     if (at != size) return false;
     starts_[size] = true;
@@ -222,14 +240,14 @@ bool PronunciationDictionary::decode(std::vector<std::uint8_t> file, std::size_t
   const std::uint8_t* at = bytes.data() + std::min(bytes.size(), fmt::kFirstEntryStart);
   const std::uint8_t* const end = bytes.data() + bytes.size();
   CheckedEntry checked;
+  EntryParts parts;
   while (at != end) {
-    const auto parts = parse_entry(at, end);
     // A malformed entry leaves nothing behind: the whole dictionary is dropped.
-    if (!parts || !checked.take(*parts, size_ == 0)) {
+    if (!parse_entry(at, end, parts) || !checked.take(parts, size_ == 0)) {
       clear();
       return false;
     }
-    at = parts->next;
+    at = parts.next;
     if (size_ % kKeptEvery == 0) {
       keep(checked.key(), checked.script(), static_cast<std::size_t>(at - bytes.data()));
     }
@@ -258,28 +276,28 @@ std::string_view PronunciationDictionary::kept_script(std::size_t kept) const {
 std::string_view PronunciationDictionary::decode_at(std::size_t entry) const {
   const std::size_t kept = entry / kKeptEvery;
   if (cursor_entry_ == SIZE_MAX || cursor_entry_ > entry || cursor_entry_ / kKeptEvery != kept) {
-    cursor_key_.take(0, kept_key(kept));
-    cursor_script_.take(0, kept_script(kept));
+    cursor_key_ = kept_key(kept);
+    cursor_script_ = kept_script(kept);
     cursor_next_ = kept_[kept].next_start;
     cursor_entry_ = kept * kKeptEvery;
   }
   const std::span<const std::uint8_t> bytes = data();
   while (cursor_entry_ < entry) {
     // Every entry was checked at load: its parts are there.
-    const EntryParts parts = *parse_entry(bytes.data() + cursor_next_, bytes.data() + bytes.size());
+    EntryParts parts;
+    parse_entry(bytes.data() + cursor_next_, bytes.data() + bytes.size(), parts);
     resolve(parts, cursor_key_, cursor_script_);
     cursor_next_ = static_cast<std::size_t>(parts.next - bytes.data());
     ++cursor_entry_;
   }
-  return cursor_key_.view();
+  return cursor_key_;
 }
 
 std::string PronunciationDictionary::key(std::size_t entry) const { return std::string(decode_at(entry)); }
 
 std::vector<std::uint8_t> PronunciationDictionary::script(std::size_t entry) const {
   decode_at(entry);
-  const std::string_view script = cursor_script_.view();
-  return std::vector<std::uint8_t>(script.begin(), script.end());
+  return std::vector<std::uint8_t>(cursor_script_.begin(), cursor_script_.end());
 }
 
 std::optional<std::size_t> PronunciationDictionary::first_entry(std::string_view wanted) const {

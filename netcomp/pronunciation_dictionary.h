@@ -18,20 +18,6 @@ namespace vrz::netcomp {
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
 bool key_less(std::string_view a, std::string_view b);
 
-// The key or the script of the entry last decoded. The next entry keeps a
-// prefix of it and writes its own bytes after that, so decoding an entry
-// costs a copy of its own bytes only.
-class PrefixedBytes {
- public:
-  void take(std::size_t prefix, std::string_view own);
-  std::size_t size() const { return size_; }
-  std::string_view view() const { return {bytes_.data(), size_}; }
-
- private:
-  std::vector<char> bytes_;
-  std::size_t size_ = 0;
-};
-
 class PronunciationDictionary {
  public:
   // Checks and takes over the dictionary bytes (the part after the 32-bit
@@ -82,8 +68,8 @@ class PronunciationDictionary {
   std::string kept_scripts_;
 
   // The entry last decoded on demand.
-  mutable PrefixedBytes cursor_key_;
-  mutable PrefixedBytes cursor_script_;
+  mutable std::string cursor_key_;
+  mutable std::string cursor_script_;
   mutable std::size_t cursor_next_ = 0;
   mutable std::size_t cursor_entry_ = SIZE_MAX;
 };
