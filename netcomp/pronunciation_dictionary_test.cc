@@ -117,8 +117,15 @@ TEST(PronunciationDictionary, EveryEntryAndEveryLookupMatchTheEntriesEncoded) {
     for (const auto& [key, expected] : first_and_count) {
       EXPECT_EQ(dictionary.first_entry(key), expected.first) << key;
       EXPECT_EQ(dictionary.count_entries(key), expected.second) << key;
-      for (const std::string& absent : {key + "D", key.substr(0, key.size() - 1) + "@", std::string("B\x7F")}) {
-        if (first_and_count.count(absent) == 0) EXPECT_EQ(dictionary.count_entries(absent), 0) << absent;
+      // Words just after and just before the key, and one that sorts last.
+      std::string after = key;
+      after.push_back('D');
+      std::string before = key;
+      before.back() = '@';
+      for (const std::string& absent : {after, before, std::string("B\x7F")}) {
+        if (first_and_count.count(absent) == 0) {
+          EXPECT_EQ(dictionary.count_entries(absent), 0) << absent;
+        }
       }
     }
     EXPECT_FALSE(dictionary.first_entry(""));
