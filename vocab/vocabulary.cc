@@ -43,18 +43,23 @@ std::uint64_t word_hash(std::string_view word) {
 Vocabulary::Vocabulary(WordList words) : words_(std::move(words)) {
   std::size_t capacity = 16;
   while (capacity < 2 * words_.size()) capacity *= 2;
-  slots_.assign(capacity, Slot{});
+  slots_.assign(capacity, 0);
   // A table for a real word list is larger than the processor's caches, so
   // nearly every insertion would wait for memory: the slots of the words a
   // few places ahead are fetched while the current word goes in.
   constexpr std::size_t kAhead = 8;
-  std::uint64_t hashes[kAhead];
+  std::size_t homes[kAhead];
   const std::size_t count = words_.size();
+  const std::size_t mask = capacity - 1;
   for (std::size_t i = 0; i < count + kAhead; ++i) {
-    if (i >= kAhead) insert(i - kAhead, hashes[(i - kAhead) % kAhead]);
+    if (i >= kAhead) {
+      std::size_t at = homes[i % kAhead];
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = static_cast<std::uint32_t>(i - kAhead + 1);
+    }
     if (i < count) {
-      hashes[i % kAhead] = word_hash(words_[i]);
-      __builtin_prefetch(&slots_[home_slot(hashes[i % kAhead])]);
+      homes[i % kAhead] = home_slot(word_hash(words_[i]));
+      __builtin_prefetch(&slots_[homes[i % kAhead]]);
     }
   }
 }
@@ -63,24 +68,13 @@ std::size_t Vocabulary::home_slot(std::uint64_t hash) const {
   return static_cast<std::size_t>(hash >> 32) & (slots_.size() - 1);
 }
 
-void Vocabulary::insert(std::size_t position, std::uint64_t hash) {
-  Slot& slot = slots_[slot_of(words_[position], hash)];
-  if (slot.position == kEmpty) slot = {static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(hash)};
-}
-
-std::size_t Vocabulary::slot_of(std::string_view word, std::uint64_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  const auto short_hash = static_cast<std::uint32_t>(hash);
-  std::size_t at = home_slot(hash);
-  while (slots_[at].position != kEmpty &&
-         (slots_[at].hash != short_hash || words_[slots_[at].position] != word)) {
-    at = (at + 1) & mask;
-  }
-  return at;
-}
-
 bool Vocabulary::contains(std::string_view word) const {
-  return !slots_.empty() && slots_[slot_of(word, word_hash(word))].position != kEmpty;
+  if (slots_.empty()) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = home_slot(word_hash(word)); slots_[at] != 0; at = (at + 1) & mask) {
+    if (words_[slots_[at] - 1] == word) return true;
+  }
+  return false;
 }
 
 int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn) {

@@ -23,21 +23,15 @@ class Vocabulary {
   const WordList& words() const { return words_; }
 
  private:
-  static constexpr std::uint32_t kEmpty = UINT32_MAX;
-
-  // A word's position with its hash, so that a probe rarely touches the word.
-  struct Slot {
-    std::uint32_t position = kEmpty;
-    std::uint32_t hash = 0;
-  };
-
-  // An open-addressing table of word positions, at most half full.
-  std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
+  // An open-addressing table of word positions plus one (0 marks an empty
+  // slot), at most half full. Four bytes a slot keep the table of a real
+  // word list small; a probe then compares the word itself, which only the
+  // few lookups of a run do: building the table compares nothing, since a
+  // word listed twice may simply take two slots.
   std::size_t home_slot(std::uint64_t hash) const;
-  void insert(std::size_t position, std::uint64_t hash);
 
   WordList words_;
-  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> slots_;
 };
 
 // 0 when the word is in the vocabulary, -1 when not; with warn set, a missing
