@@ -73,7 +73,10 @@ class PhysicalLines {
   // comments does not claim memory (even unused address space) for lines it
   // does not have. Longer files grow the list as they go.
   std::size_t lines_to_reserve() const {
-    const auto feeds = static_cast<std::size_t>(std::count(content_.begin(), content_.end(), '\n'));
+    // A loop the compiler turns into vector instructions: a word list has
+    // over a million bytes.
+    std::size_t feeds = 0;
+    for (const char c : content_) feeds += c == '\n' ? 1 : 0;
     return std::min(feeds + 1, kMostLinesReserved);
   }
 

@@ -75,7 +75,7 @@ bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8
 // Reads the entry at at (before end) into parts; false when its bytes end
 // before its script does. Bytes after the announced script, up to the separator, are
 // not read.
-bool parse_entry(const std::uint8_t* at, const std::uint8_t* const end, EntryParts& parts) {
+[[gnu::always_inline]] inline bool parse_entry(const std::uint8_t* at, const std::uint8_t* const end, EntryParts& parts) {
   parts.key_prefix = 0;
   parts.shares_script = false;
   parts.script_prefix = 0;
