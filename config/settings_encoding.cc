@@ -25,7 +25,7 @@ bool is_allowed(const std::string& key, const std::string& word) {
 
 void print_lines(std::ofstream& report, const std::vector<std::string>& lines, int code_if_closed) {
   if (!report.is_open()) report_internal_error(code_if_closed);
-  for (const std::string& line : lines) report << "  " << line << std::endl;
+  for (const std::string& line : lines) report << "  " << line << "\n";
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ int write_word(std::FILE* file, std::int64_t value, bool low_byte_first) {
 bool WordOutput::open(const std::string& path, bool low_byte_first) {
   close();
   file_ = std::fopen(path.c_str(), "wb");
+  if (file_ != nullptr) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
+  }
   low_byte_first_ = low_byte_first;
   ok_ = file_ != nullptr;
   return ok_;
@@ -36,6 +40,7 @@ bool WordOutput::close() {
   // Buffered bytes that cannot be written show up here.
   if (std::fclose(file_) != 0) ok_ = false;
   file_ = nullptr;
+  buffer_.reset();
   return ok_;
 }
 

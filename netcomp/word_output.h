@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace vrz::netcomp {
@@ -40,7 +41,12 @@ class WordOutput {
   bool ok() const { return file_ != nullptr && ok_; }
 
  private:
+  // The model files run to tens of kilobytes: a larger buffer than stdio's
+  // page-sized one writes each in a few calls.
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer while it is open
   bool low_byte_first_ = false;
   bool ok_ = false;
 };

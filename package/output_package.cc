@@ -36,25 +36,28 @@ void copy_boot_files(const std::string& source_dir, const OutputLocation& output
   }
 }
 
+// Lines end without a flush of their own: the report is flushed once, when
+// it is complete.
 void write_report(std::ofstream& report, const SettingsTable& settings, const ReportHeader& header,
                   const std::string& compiled) {
-  report << "\n\n" << kRule << std::endl;
-  report << " User specific" << std::endl;
-  report << "   Tool      : " << header.tool_name << std::endl;
-  report << "   Version   : " << header.version << std::endl;
-  report << "   compiled  : " << compiled << std::endl;
-  report << "   fuzzy     : " << header.user_fuzzy << std::endl;
-  report << kRule << std::endl << std::endl << std::endl;
+  report << "\n\n" << kRule << "\n";
+  report << " User specific\n";
+  report << "   Tool      : " << header.tool_name << "\n";
+  report << "   Version   : " << header.version << "\n";
+  report << "   compiled  : " << compiled << "\n";
+  report << "   fuzzy     : " << header.user_fuzzy << "\n";
+  report << kRule << "\n\n\n";
 
-  report << kRule << std::endl;
-  report << " User Settings " << std::endl;
+  report << kRule << "\n";
+  report << " User Settings \n";
   print_user_settings(report, settings);
-  report << kRule << std::endl << std::endl << std::endl;
+  report << kRule << "\n\n\n";
 
-  report << kRule << std::endl;
-  report << " Speech Recognition " << std::endl;
+  report << kRule << "\n";
+  report << " Speech Recognition \n";
   print_recognition_lines(report, settings);
-  report << kRule << std::endl;
+  report << kRule << "\n";
+  report.flush();
 }
 
 }  // namespace
