@@ -112,23 +112,15 @@ bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8
   return true;
 }
 
-// Copies the bytes of from to to. Keys and scripts are mostly shorter than
-// sixteen bytes: those take two fixed-size copies, not a call.
-void copy_bytes(char* to, std::string_view from) {
-  const char* const at = from.data();
-  const std::size_t count = from.size();
-  if (count > 16) {
-    std::memcpy(to, at, count);
-  } else if (count >= 8) {
-    std::memcpy(to, at, 8);
-    std::memcpy(to + count - 8, at + count - 8, 8);
-  } else if (count >= 4) {
-    std::memcpy(to, at, 4);
-    std::memcpy(to + count - 4, at + count - 4, 4);
-  } else if (count > 0) {
-    to[0] = at[0];
-    to[count / 2] = at[count / 2];
-    to[count - 1] = at[count - 1];
+// Copies the bytes of from to to, where to has room for 16 bytes more and
+// from can be read up to readable_end. Keys and scripts are mostly shorter
+// than sixteen bytes: those then take one fixed-size copy, not a call.
+void copy_bytes(char* to, std::string_view from, const std::uint8_t* readable_end) {
+  const auto* const at = reinterpret_cast<const std::uint8_t*>(from.data());
+  if (from.size() <= 16 && readable_end - at >= 16) {
+    std::memcpy(to, at, 16);
+  } else {
+    std::memcpy(to, at, from.size());
   }
 }
 
@@ -137,10 +129,12 @@ void copy_bytes(char* to, std::string_view from) {
 // costs a copy of its own bytes only.
 class PrefixedBytes {
  public:
-  void take(std::size_t prefix, std::string_view own) {
+  static constexpr std::size_t kSlack = 16;
+
+  void take(std::size_t prefix, std::string_view own, const std::uint8_t* readable_end) {
     const std::size_t size = prefix + own.size();
-    if (size > bytes_.size()) bytes_.resize(std::max(size, 2 * bytes_.size()));
-    copy_bytes(bytes_.data() + prefix, own);
+    if (size + kSlack > bytes_.size()) bytes_.resize(std::max(size + kSlack, 2 * bytes_.size()));
+    copy_bytes(bytes_.data() + prefix, own, readable_end);
     size_ = size;
   }
   std::size_t size() const { return size_; }
@@ -151,17 +145,12 @@ class PrefixedBytes {
   std::size_t size_ = 0;
 };
 
-void take(std::string& bytes, std::size_t prefix, std::string_view own) {
-  bytes.resize(prefix);
-  bytes += own;
-}
-void take(PrefixedBytes& bytes, std::size_t prefix, std::string_view own) { bytes.take(prefix, own); }
-
 // Resolves the prefixes of an entry whose bytes have been checked.
-template <typename Bytes>
-void resolve(const EntryParts& parts, Bytes& key, Bytes& script) {
-  take(key, parts.key_prefix, parts.key_bytes);
-  take(script, parts.shares_script ? parts.script_prefix : 0, parts.script_bytes);
+void resolve(const EntryParts& parts, std::string& key, std::string& script) {
+  key.resize(parts.key_prefix);
+  key += parts.key_bytes;
+  script.resize(parts.shares_script ? parts.script_prefix : 0);
+  script += parts.script_bytes;
 }
 
 // The longest script: a shared prefix below kSharedScriptLimit and the most
@@ -177,11 +166,12 @@ class CheckedEntry {
 
   // False when a prefix reaches past the previous entry's key or script, or
   // the script ends inside an edit operation.
-  bool take(const EntryParts& parts, bool first) {
+  bool take(const EntryParts& parts, bool first, const std::uint8_t* data_end) {
     if (parts.key_prefix > 0 && (first || parts.key_prefix > key_.size())) return false;
     const std::size_t shared = parts.shares_script ? parts.script_prefix : 0;
     if (parts.shares_script && (first || shared > script_.size())) return false;
-    resolve(parts, key_, script_);
+    key_.take(parts.key_prefix, parts.key_bytes, data_end);
+    script_.take(shared, parts.script_bytes, data_end);
     return operations_complete(shared);
   }
 
@@ -243,7 +233,7 @@ bool PronunciationDictionary::decode(std::vector<std::uint8_t> file, std::size_t
   EntryParts parts;
   while (at != end) {
     // A malformed entry leaves nothing behind: the whole dictionary is dropped.
-    if (!parse_entry(at, end, parts) || !checked.take(parts, size_ == 0)) {
+    if (!parse_entry(at, end, parts) || !checked.take(parts, size_ == 0, end)) {
       clear();
       return false;
     }
