@@ -175,6 +175,8 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
       {"separator after the last entry", "\xFF" "A\x80\xFF"},
       {"empty entry", "\xFF" "A\x80\xFF\xFF" "B\x80"},
       {"separator among the script bytes", "\xFF" "A\x82\x01\xFF" "B\x80"},
+      {"separator among many script bytes, with more entries after",
+       "\xFF" "A\x8C\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xC1\xFF" "B\x80\xFF" "C\x80\xFF" "D\x80\xFF" "E\x80"},
       {"operand missing after a prefix that ends inside an operation",
        "\xFF" "A\x82\x80\x03\xFF" "B\x83\x01\x05\x80"},
   };

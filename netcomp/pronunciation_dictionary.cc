@@ -58,18 +58,22 @@ const std::uint8_t* skip_key_bytes(const std::uint8_t* at, const std::uint8_t* e
 
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
 
-// True when one of the count bytes from at is a separator. Most scripts
-// have fewer than eight bytes: those are checked in one word, when eight
-// bytes can be read.
+// True when one of the count bytes from at is a separator, checked eight
+// bytes at a time when the bytes after them can be read too.
 bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8_t* end) {
-  if (count > 8 || end - at < 8) return std::memchr(at, fmt::kSeparator, count) != nullptr;
-  // A separator becomes a zero byte; a zero byte's top bit survives the
-  // subtraction below, and only bytes above a zero byte can be marked
-  // wrongly, so keeping the first count bytes' marks is exact.
-  const std::uint64_t flipped = ~load_little_endian(at);
-  std::uint64_t zeros = (flipped - kLowBits) & ~flipped & kTopBits;
-  if (count < 8) zeros &= (std::uint64_t{1} << (8 * count)) - 1;
-  return zeros != 0;
+  if (static_cast<std::size_t>(end - at) < ((count + 7) & ~std::size_t{7})) {
+    return std::memchr(at, fmt::kSeparator, count) != nullptr;
+  }
+  for (std::size_t done = 0; done < count; done += 8) {
+    // A separator becomes a zero byte; a zero byte's top bit survives the
+    // subtraction below, and only bytes above a zero byte can be marked
+    // wrongly, so keeping the marks of the bytes still to check is exact.
+    const std::uint64_t flipped = ~load_little_endian(at + done);
+    std::uint64_t zeros = (flipped - kLowBits) & ~flipped & kTopBits;
+    if (count - done < 8) zeros &= (std::uint64_t{1} << (8 * (count - done))) - 1;
+    if (zeros != 0) return true;
+  }
+  return false;
 }
 
 // Reads the entry at at (before end) into parts; false when its bytes end
@@ -112,13 +116,15 @@ bool holds_separator(const std::uint8_t* at, std::size_t count, const std::uint8
   return true;
 }
 
-// Copies the bytes of from to to, where to has room for 16 bytes more and
+// Copies the bytes of from to to, where to has room for 32 bytes more and
 // from can be read up to readable_end. Keys and scripts are mostly shorter
-// than sixteen bytes: those then take one fixed-size copy, not a call.
+// than 32 bytes: those then take fixed-size copies, not a call.
 void copy_bytes(char* to, std::string_view from, const std::uint8_t* readable_end) {
   const auto* const at = reinterpret_cast<const std::uint8_t*>(from.data());
   if (from.size() <= 16 && readable_end - at >= 16) {
     std::memcpy(to, at, 16);
+  } else if (from.size() <= 32 && readable_end - at >= 32) {
+    std::memcpy(to, at, 32);
   } else {
     std::memcpy(to, at, from.size());
   }
@@ -129,7 +135,7 @@ void copy_bytes(char* to, std::string_view from, const std::uint8_t* readable_en
 // costs a copy of its own bytes only.
 class PrefixedBytes {
  public:
-  static constexpr std::size_t kSlack = 16;
+  static constexpr std::size_t kSlack = 32;
 
   void take(std::size_t prefix, std::string_view own, const std::uint8_t* readable_end) {
     const std::size_t size = prefix + own.size();
