@@ -50,15 +50,18 @@ struct PhysicalLine {
 // the data while reading a line (a last line without a line feed, or a read
 // after the last line feed) sets the end-of-file state. The whole content is
 // upper-cased in one pass, which costs far less than a pass per line of a
-// word list with over 100,000 lines.
+// word list with over 100,000 lines. The text as the file holds it is shown
+// only in the message about a malformed continuation mark, so a file without
+// a backslash keeps no copy of it.
 class PhysicalLines {
  public:
   static constexpr std::size_t kMostLinesReserved = std::size_t{1} << 18;
 
   explicit PhysicalLines(std::string content)
-      : content_(std::move(content)),
-        upper_(content_),
-        has_returns_(content_.find('\r') != std::string::npos) {
+      : upper_(std::move(content)),
+        has_returns_(upper_.find('\r') != std::string::npos),
+        keeps_raw_(upper_.find('\\') != std::string::npos) {
+    if (keeps_raw_) raw_ = upper_;
     to_upper_ascii(upper_);
   }
 
@@ -76,7 +79,7 @@ class PhysicalLines {
     // A loop the compiler turns into vector instructions: a word list has
     // over a million bytes.
     std::size_t feeds = 0;
-    for (const char c : content_) feeds += c == '\n' ? 1 : 0;
+    for (const char c : upper_) feeds += c == '\n' ? 1 : 0;
     return std::min(feeds + 1, kMostLinesReserved);
   }
 
@@ -100,15 +103,16 @@ class PhysicalLines {
 
   PhysicalLine next() {
     const std::size_t begin = position_;
-    const std::size_t feed = content_.find('\n', begin);
+    const std::size_t feed = upper_.find('\n', begin);
     std::size_t end = feed;
     if (feed == std::string::npos) {
-      end = content_.size();
+      end = upper_.size();
       at_end_ = true;
     }
-    position_ = at_end_ ? content_.size() : feed + 1;
+    position_ = at_end_ ? upper_.size() : feed + 1;
     const std::size_t length = end - begin;
-    PhysicalLine line{{content_.data() + begin, length}, {upper_.data() + begin, length}};
+    const char* const raw = keeps_raw_ ? raw_.data() : upper_.data();
+    PhysicalLine line{{raw + begin, length}, {upper_.data() + begin, length}};
     if (!has_returns_ || line.raw.find('\r') == std::string_view::npos) return line;
     return {without_returns(line.raw, raw_without_returns_),
             without_returns(line.upper, upper_without_returns_)};
@@ -121,9 +125,10 @@ class PhysicalLines {
     return buffer;
   }
 
-  std::string content_;
   std::string upper_;
   bool has_returns_;
+  bool keeps_raw_;
+  std::string raw_;  // the content as read, kept when it has a backslash
   std::size_t position_ = 0;
   bool at_end_ = false;
   std::string raw_without_returns_;
