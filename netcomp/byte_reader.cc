@@ -21,34 +21,4 @@ std::optional<Bytes> read_file_bytes(const std::string& path) {
   return bytes;
 }
 
-bool ByteReader::u8(std::uint8_t& value) {
-  if (remaining() < 1) return false;
-  value = bytes_[position_++];
-  return true;
-}
-
-bool ByteReader::u16(std::uint16_t& value) {
-  if (remaining() < 2) return false;
-  value = static_cast<std::uint16_t>(bytes_[position_] | (bytes_[position_ + 1] << 8));
-  position_ += 2;
-  return true;
-}
-
-bool ByteReader::u32(std::uint32_t& value) {
-  if (remaining() < 4) return false;
-  value = static_cast<std::uint32_t>(bytes_[position_]) |
-          static_cast<std::uint32_t>(bytes_[position_ + 1]) << 8 |
-          static_cast<std::uint32_t>(bytes_[position_ + 2]) << 16 |
-          static_cast<std::uint32_t>(bytes_[position_ + 3]) << 24;
-  position_ += 4;
-  return true;
-}
-
-bool ByteReader::i32(std::int32_t& value) {
-  std::uint32_t raw = 0;
-  if (!u32(raw)) return false;
-  value = static_cast<std::int32_t>(raw);
-  return true;
-}
-
 }  // namespace vrz::netcomp

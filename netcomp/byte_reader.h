@@ -25,11 +25,34 @@ class ByteReader {
   std::size_t position() const { return position_; }
 
   // Each returns false, leaving the cursor where it was, when the file ends
-  // before the whole value.
-  bool u8(std::uint8_t& value);
-  bool u16(std::uint16_t& value);
-  bool u32(std::uint32_t& value);
-  bool i32(std::int32_t& value);
+  // before the whole value. Inline: the model files are read a value at a
+  // time, over a hundred thousand of them.
+  bool u8(std::uint8_t& value) {
+    if (remaining() < 1) return false;
+    value = bytes_[position_++];
+    return true;
+  }
+  bool u16(std::uint16_t& value) {
+    if (remaining() < 2) return false;
+    value = static_cast<std::uint16_t>(bytes_[position_] | (bytes_[position_ + 1] << 8));
+    position_ += 2;
+    return true;
+  }
+  bool u32(std::uint32_t& value) {
+    if (remaining() < 4) return false;
+    value = static_cast<std::uint32_t>(bytes_[position_]) |
+            static_cast<std::uint32_t>(bytes_[position_ + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes_[position_ + 2]) << 16 |
+            static_cast<std::uint32_t>(bytes_[position_ + 3]) << 24;
+    position_ += 4;
+    return true;
+  }
+  bool i32(std::int32_t& value) {
+    std::uint32_t raw = 0;
+    if (!u32(raw)) return false;
+    value = static_cast<std::int32_t>(raw);
+    return true;
+  }
 
  private:
   const Bytes& bytes_;

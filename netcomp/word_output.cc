@@ -2,18 +2,6 @@
 
 namespace vrz::netcomp {
 
-int write_word(std::FILE* file, std::int64_t value, bool low_byte_first) {
-  if (value < kMinWordValue || value > kMaxWordValue) return kWordOutOfRange;
-  const auto word = static_cast<std::uint16_t>(value);
-  const int low = word & 0xFF;
-  const int high = word >> 8;
-  const int first = low_byte_first ? low : high;
-  const int second = low_byte_first ? high : low;
-  // Each output file belongs to one thread, so the stream's lock is not needed.
-  const bool written = putc_unlocked(first, file) != EOF && putc_unlocked(second, file) != EOF;
-  return written ? kWordWritten : kWordNotWritten;
-}
-
 bool WordOutput::open(const std::string& path, bool low_byte_first) {
   close();
   file_ = std::fopen(path.c_str(), "wb");
@@ -24,11 +12,6 @@ bool WordOutput::open(const std::string& path, bool low_byte_first) {
   low_byte_first_ = low_byte_first;
   ok_ = file_ != nullptr;
   return ok_;
-}
-
-void WordOutput::put(std::int64_t value) {
-  if (file_ == nullptr) return;
-  if (write_word(file_, value, low_byte_first_) != kWordWritten) ok_ = false;
 }
 
 void WordOutput::rewind() {

@@ -19,8 +19,19 @@ inline constexpr int kWordNotWritten = 1;   // a byte could not be written
 inline constexpr int kWordOutOfRange = -1;  // nothing written
 
 // Writes the low 16 bits of value, low byte first when low_byte_first is
-// set, else high byte first.
-int write_word(std::FILE* file, std::int64_t value, bool low_byte_first);
+// set, else high byte first. Inline, as the package's words are written one
+// at a time.
+inline int write_word(std::FILE* file, std::int64_t value, bool low_byte_first) {
+  if (value < kMinWordValue || value > kMaxWordValue) return kWordOutOfRange;
+  const auto word = static_cast<std::uint16_t>(value);
+  const int low = word & 0xFF;
+  const int high = word >> 8;
+  const int first = low_byte_first ? low : high;
+  const int second = low_byte_first ? high : low;
+  // Each output file belongs to one thread, so the stream's lock is not needed.
+  const bool written = putc_unlocked(first, file) != EOF && putc_unlocked(second, file) != EOF;
+  return written ? kWordWritten : kWordNotWritten;
+}
 
 // One output file opened for writing (emptied), that keeps writing after a
 // failed value and remembers that one failed.
@@ -33,7 +44,10 @@ class WordOutput {
 
   // False when the file cannot be opened.
   bool open(const std::string& path, bool low_byte_first);
-  void put(std::int64_t value);
+  void put(std::int64_t value) {
+    if (file_ == nullptr) return;
+    if (write_word(file_, value, low_byte_first_) != kWordWritten) ok_ = false;
+  }
   // Goes back to the file's first word.
   void rewind();
   // Closes the file; true when it was open and every value and byte went in.
