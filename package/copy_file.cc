@@ -17,7 +17,7 @@ void copy_file(const std::string& source_path, const std::string& target_path,
   }
   std::ofstream target;
   open_target(target, target_path, shown_target, std::ios::trunc);
-  std::array<char, 64 * 1024> chunk{};
+  std::array<char, 64 * 1024> chunk;  // every byte written is read first
   while (source.read(chunk.data(), chunk.size()) || source.gcount() > 0) {
     target.write(chunk.data(), source.gcount());
   }
