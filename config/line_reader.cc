@@ -1,6 +1,8 @@
 #include "config/line_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,26 @@ std::string read_whole_file(const std::string& path, std::ifstream& in) {
 bool is_plain_line(std::string_view line) {
   return !line.empty() && !is_white(line.front()) && line.front() != '#' && !is_white(line.back()) &&
          line.back() != '\\';
+}
+
+// The first line feed from at on, or end. The lines of a word list are
+// short: their first sixteen bytes are searched eight at a time, which
+// spares a library call per line; longer ones go on with memchr.
+const char* find_line_feed(const char* at, const char* const end) {
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  for (int chunk = 0; chunk < 2 && end - at >= 8; ++chunk, at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    // A line feed becomes a zero byte; the lowest marked byte is the first
+    // zero byte.
+    const std::uint64_t flipped = bytes ^ (kLowBits * '\n');
+    const std::uint64_t zeros = (flipped - kLowBits) & ~flipped & kTopBits;
+    if (zeros != 0) return at + std::countr_zero(zeros) / 8;
+  }
+  const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+  return feed == nullptr ? end : static_cast<const char*>(feed);
 }
 
 // One physical line as the file holds it (for messages) and upper-cased (for
@@ -89,14 +111,13 @@ class PhysicalLines {
   bool take_plain(std::size_t& begin, std::size_t& end) {
     if (at_end_) return false;
     const char* const text = upper_.data();
-    const void* feed = std::memchr(text + position_, '\n', upper_.size() - position_);
-    const std::size_t stop =
-        feed == nullptr ? upper_.size() : static_cast<std::size_t>(static_cast<const char*>(feed) - text);
+    const char* const feed = find_line_feed(text + position_, text + upper_.size());
+    const auto stop = static_cast<std::size_t>(feed - text);
     const std::string_view line(text + position_, stop - position_);
     if (!is_plain_line(line) || (has_returns_ && line.find('\r') != std::string_view::npos)) return false;
     begin = position_;
     end = stop;
-    at_end_ = feed == nullptr;
+    at_end_ = stop == upper_.size();
     position_ = at_end_ ? upper_.size() : stop + 1;
     return true;
   }

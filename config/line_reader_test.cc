@@ -41,6 +41,9 @@ TEST(LineReader, LogicalLines) {
       {"\\\\\n\\\\\n", {}},               // marks joining nothing
       {"\xC3\xA4z\n", {"\xC3\xA4Z"}},     // bytes above 0x7F pass unchanged
       {"a\nb \\\\\nc\nd\r\ne\n", {"A", "B C", "D", "E"}},  // joined lines among plain ones
+      // Lines around the eight- and sixteen-byte steps of the line-feed search.
+      {"1234567\n12345678\n123456789012345\n1234567890123456\n12345678901234567\nx",
+       {"1234567", "12345678", "123456789012345", "1234567890123456", "12345678901234567", "X"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_bytes(c.bytes), c.expected) << c.bytes;
