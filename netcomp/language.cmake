@@ -3,6 +3,7 @@
 add_library(vrz_netcomp_language STATIC
   ${CMAKE_CURRENT_LIST_DIR}/byte_reader.cc
   ${CMAKE_CURRENT_LIST_DIR}/edit_script.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dictionary_entry_reader.cc
   ${CMAKE_CURRENT_LIST_DIR}/pronunciation_dictionary.cc
   ${CMAKE_CURRENT_LIST_DIR}/lexicon.cc
   ${CMAKE_CURRENT_LIST_DIR}/model_header.cc

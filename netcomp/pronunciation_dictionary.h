@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "netcomp/dictionary_entry_reader.h"
+
 namespace vrz::netcomp {
 
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
@@ -68,8 +70,7 @@ class PronunciationDictionary {
   std::string kept_scripts_;
 
   // The entry last decoded on demand.
-  mutable std::string cursor_key_;
-  mutable std::string cursor_script_;
+  mutable DictionaryEntryReader cursor_;
   mutable std::size_t cursor_next_ = 0;
   mutable std::size_t cursor_entry_ = SIZE_MAX;
 };
