@@ -61,6 +61,21 @@ const char* find_line_feed(const char* at, const char* const end) {
   return feed == nullptr ? end : static_cast<const char*>(feed);
 }
 
+// The line feeds in text: a word list has over a million bytes, so they are
+// counted in blocks with a byte-wide counter, a loop the compiler turns into
+// vector instructions.
+std::size_t count_line_feeds(std::string_view text) {
+  constexpr std::size_t kBlock = 255;  // a byte-wide counter cannot overflow
+  std::size_t feeds = 0;
+  for (std::size_t begin = 0; begin < text.size(); begin += kBlock) {
+    const std::size_t end = std::min(text.size(), begin + kBlock);
+    std::uint8_t in_block = 0;
+    for (std::size_t at = begin; at < end; ++at) in_block = static_cast<std::uint8_t>(in_block + (text[at] == '\n'));
+    feeds += in_block;
+  }
+  return feeds;
+}
+
 // One physical line as the file holds it (for messages) and upper-cased (for
 // everything else); both without the line feed and without carriage returns.
 struct PhysicalLine {
@@ -98,10 +113,7 @@ class PhysicalLines {
   // comments does not claim memory (even unused address space) for lines it
   // does not have. Longer files grow the list as they go.
   std::size_t lines_to_reserve() const {
-    // A loop the compiler turns into vector instructions: a word list has
-    // over a million bytes.
-    std::size_t feeds = 0;
-    for (const char c : upper_) feeds += c == '\n' ? 1 : 0;
+    const std::size_t feeds = count_line_feeds(upper_);
     return std::min(feeds + 1, kMostLinesReserved);
   }
 
