@@ -36,7 +36,7 @@ std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::s
 }
 
 const WordSuggester& LintPack::vocabulary_suggester() {
-  if (!suggester_) suggester_ = std::make_unique<WordSuggester>(vocabulary_.words().to_strings());
+  if (!suggester_) suggester_ = std::make_unique<WordSuggester>(vocabulary_.words());
   return *suggester_;
 }
 

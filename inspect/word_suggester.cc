@@ -72,10 +72,16 @@ std::size_t bounded_edit_distance(std::string_view a, std::string_view b, std::s
 }
 
 WordSuggester::WordSuggester(const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    if (word.size() >= by_length_.size()) by_length_.resize(word.size() + 1);
-    by_length_[word.size()].push_back(word);
-  }
+  for (const std::string& word : words) add(word);
+}
+
+WordSuggester::WordSuggester(const WordList& words) {
+  for (std::string_view word : words) add(word);
+}
+
+void WordSuggester::add(std::string_view word) {
+  if (word.size() >= by_length_.size()) by_length_.resize(word.size() + 1);
+  by_length_[word.size()].push_back(word);
 }
 
 std::vector<std::string> WordSuggester::suggest(std::string_view word, std::size_t max_results) const {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/word_list.h"
+
 namespace vrz::inspect {
 
 // Insertions, deletions and substitutions, one each.
@@ -23,12 +25,15 @@ class WordSuggester {
  public:
   // The words must outlive the suggester.
   explicit WordSuggester(const std::vector<std::string>& words);
+  explicit WordSuggester(const WordList& words);
 
   // Up to max_results words within a distance that grows with the word's
   // length (1 up to four letters, 2 up to eight, 3 beyond), closest first.
   std::vector<std::string> suggest(std::string_view word, std::size_t max_results = 3) const;
 
  private:
+  void add(std::string_view word);
+
   std::vector<std::vector<std::string_view>> by_length_;
 };
 
