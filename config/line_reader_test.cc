@@ -12,6 +12,8 @@ namespace {
 using testutil::CapturedOutput;
 using testutil::TempDir;
 
+LineList as_lines(const WordList& words) { return LineList(words.begin(), words.end()); }
+
 LineList read_bytes(const std::string& bytes) {
   TempDir dir;
   LineList lines;
@@ -54,10 +56,10 @@ TEST(LineReader, LogicalLines) {
     read_logical_lines(dir.write("in.txt", c.bytes), false, words);
     LineList expected{"EARLIER"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-    EXPECT_EQ(words.to_strings(), expected) << c.bytes;
+    EXPECT_EQ(as_lines(words), expected) << c.bytes;
     WordList fresh;
     read_logical_lines(dir.path().string() + "/in.txt", false, fresh);
-    EXPECT_EQ(fresh.to_strings(), c.expected) << c.bytes;
+    EXPECT_EQ(as_lines(fresh), c.expected) << c.bytes;
   }
 }
 

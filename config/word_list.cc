@@ -35,13 +35,6 @@ std::vector<std::size_t> WordList::remove_underscores() {
   return changed;
 }
 
-std::vector<std::string> WordList::to_strings() const {
-  std::vector<std::string> strings;
-  strings.reserve(size());
-  for (std::string_view word : *this) strings.emplace_back(word);
-  return strings;
-}
-
 bool WordList::operator==(const WordList& other) const {
   return std::equal(begin(), end(), other.begin(), other.end());
 }

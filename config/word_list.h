@@ -51,7 +51,7 @@ class WordList {
   WordList() = default;
   WordList(std::initializer_list<std::string_view> words);
   // The words at spans of text, in the order of spans; every span lies
-  // within text.
+  // within text and no two overlap (remove_underscores rewrites them in place).
   WordList(std::string text, std::vector<Span> spans);
 
   void push_back(std::string_view word);
@@ -68,9 +68,6 @@ class WordList {
   // Removes every '_' from the words in place; returns the positions of the
   // words that held one, in order.
   std::vector<std::size_t> remove_underscores();
-
-  // Every word as a string of its own, for callers that keep strings.
-  std::vector<std::string> to_strings() const;
 
   // Equal words in equal order, however the text is laid out.
   bool operator==(const WordList& other) const;
