@@ -156,12 +156,18 @@ void write_package(const RunContext& context, RunLists& lists) {
 // A run that fails because of its configuration also lists every error the
 // configuration checker finds there, on the error stream, so that the user
 // can mend them all at once.
-void report_configuration_errors(const RunContext& context, const RunLists& lists) {
+void report_configuration_errors(const RunContext& context, RunLists& lists) {
   if (!lists.config_text) return;
   lint::LintOptions options{context.source_dir, context.word_list_path, context.fuzzy};
-  const lint::LintResult result = lint::lint_configuration_text(*lists.config_text, options);
-  std::cerr << lint::format_lint_errors(context.config_path, result, options, kMostErrorsListed)
-            << std::flush;
+  try {
+    // The run is over: its copy of the lines is given back first.
+    lists.config = NumberedLines();
+    const lint::LintResult result = lint::lint_configuration_text(std::move(*lists.config_text), options);
+    std::cerr << lint::format_lint_errors(context.config_path, result, options, kMostErrorsListed)
+              << std::flush;
+  } catch (const std::bad_alloc&) {
+    // The run has said why it ended; the longer list is left to the checker.
+  }
 }
 
 int run_stages(RunContext& context, RunLists& lists) {

@@ -45,6 +45,18 @@ std::string continuation_message(const ContinuationFault& fault) {
              : "a line that continues must end in two backslashes, not one";
 }
 
+// Why a word the user meant may not be one: words joined by a tab or a
+// no-break space, or a number written in digits.
+std::string unknown_word_hint(const std::string& word) {
+  if (word.find('\t') != std::string::npos || word.find("\xC2\xA0") != std::string::npos) {
+    return " (a tab or a no-break space joins words; separate them with spaces)";
+  }
+  if (std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return " (numbers are spoken through an extension key, not written in digits)";
+  }
+  return "";
+}
+
 enum class EntryKind { kMagicWord, kVariant, kStabilizer };
 
 struct EntryWord {
@@ -244,6 +256,12 @@ class Linter {
         warning(end, "this line is left out: the last command of the file loses its last line "
                      "when no key line follows it");
       }
+      const std::size_t again = find_line(lines_, key_line + 1, command_key(n));
+      if (again != lines_.size()) {
+        error(again, command_key(n) + " is given again; the compiler keeps only the command below line " +
+                         to_string(line_of(key_line)) + " and would lose this one");
+        read_[again] = true;
+      }
       if (start >= end) {
         warning(key_line, "__COMMAND" + to_string(n) + ": has no command line below it");
         continue;
@@ -301,7 +319,8 @@ class Linter {
     for (const std::string& key : suggest_among(pack_.extension_keys(), word)) {
       suggestions.push_back(key);
     }
-    error(i, word + " is neither in the vocabulary nor an extension key" + did_you_mean(suggestions));
+    error(i, word + " is neither in the vocabulary nor an extension key" + unknown_word_hint(word) +
+                 did_you_mean(suggestions));
   }
 
   void use_word(const std::string& word, std::size_t line) {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <queue>
+#include <set>
 #include <tuple>
 
 #include "proof/heard_proof.h"
+#include "proof/package_format.h"
 
 namespace vrz::proof {
 namespace {
@@ -34,13 +36,25 @@ bool holds_as_written(const WordGraph& graph, const std::vector<CommandItem>& it
 struct AlignmentToken {
   std::string text;
   bool is_extension = false;
+  std::set<WordId> words;  // an extension's value words
 };
 
-std::vector<AlignmentToken> alignment_tokens(const std::vector<WrittenItem>& items) {
+std::set<WordId> value_words(const WordGraph& graph, const CommandFile& file, std::uint16_t id) {
+  std::set<WordId> words;
+  if (const ValueTable* table = find_value_table(file, id)) {
+    for (const ValueEntry& entry : table->entries) {
+      if (auto word = graph.word_at(entry.boot_number)) words.insert(*word);
+    }
+  }
+  return words;
+}
+
+std::vector<AlignmentToken> alignment_tokens(const WordGraph& graph, const CommandFile& file,
+                                             const std::vector<WrittenItem>& items) {
   std::vector<AlignmentToken> tokens;
   for (const WrittenItem& item : items) {
     if (item.extension_id) {
-      tokens.push_back({item.word, true});
+      tokens.push_back({item.word, true, value_words(graph, file, *item.extension_id)});
       continue;
     }
     std::string current;
@@ -48,11 +62,11 @@ std::vector<AlignmentToken> alignment_tokens(const std::vector<WrittenItem>& ite
       if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'' || c == '-') {
         current += c;
       } else if (!current.empty()) {
-        tokens.push_back({std::move(current), false});
+        tokens.push_back({std::move(current), false, {}});
         current.clear();
       }
     }
-    if (!current.empty()) tokens.push_back({std::move(current), false});
+    if (!current.empty()) tokens.push_back({std::move(current), false, {}});
   }
   return tokens;
 }
@@ -84,7 +98,7 @@ class NearestSentence {
       : graph_(graph), tokens_(std::move(tokens)) {}
 
   std::optional<std::vector<WordId>> find() {
-    push(graph_.start(), 0, 0, kNoParent, 0);
+    push(graph_.start(), 0, 0, kNoParent, kNoWord);
     while (!queue_.empty()) {
       const auto [cost, node] = queue_.top();
       queue_.pop();
@@ -109,13 +123,18 @@ class NearestSentence {
   };
 
   void relax(std::size_t node, const Node& current, const WordStep& step) {
+    if (graph_.text(step.word) == kSilenceWord) {
+      push(step.state, current.used, current.cost, node, kNoWord);
+      return;
+    }
     push(step.state, current.used, current.cost + kSkipCost, node, step.word);
     if (current.used == tokens_.size()) return;
     const AlignmentToken& token = tokens_[current.used];
     if (token.is_extension) {
-      // An extension is heard as one or more of its words.
-      push(step.state, current.used + 1, current.cost, node, step.word);
-      push(step.state, current.used, current.cost, node, step.word);
+      // An extension is heard as one or more of the words of its value table.
+      const int cost = token.words.count(step.word) ? 0 : kSkipCost;
+      push(step.state, current.used + 1, current.cost + cost, node, step.word);
+      push(step.state, current.used, current.cost + cost, node, step.word);
       return;
     }
     const int cost = substitution_cost(token.text, graph_.text(step.word));
@@ -163,8 +182,10 @@ std::string held_text(const WordGraph& graph, const std::vector<CommandItem>& it
 
 }  // namespace
 
-std::string nearest_heard_sentence(WordGraph& graph, const std::vector<WrittenItem>& items) {
-  const std::optional<std::vector<WordId>> words = NearestSentence(graph, alignment_tokens(items)).find();
+std::string nearest_heard_sentence(WordGraph& graph, const CommandFile& file,
+                                   const std::vector<WrittenItem>& items) {
+  const std::optional<std::vector<WordId>> words =
+      NearestSentence(graph, alignment_tokens(graph, file, items)).find();
   if (!words) return "";
   std::string text;
   for (WordId word : *words) text += (text.empty() ? "" : " ") + graph.text(word);
@@ -188,7 +209,7 @@ std::optional<std::string> find_unmatched(WordGraph& graph, const CommandFile& f
              to_string(command.line);
     }
     if (readable && holds_as_written(graph, *items, command.items)) continue;
-    const std::string heard = nearest_heard_sentence(graph, command.items);
+    const std::string heard = nearest_heard_sentence(graph, file, command.items);
     return command.key + " (line " + to_string(command.line) +
            ") would not be heard as written: the recognizer hears " +
            (heard.empty() ? "no sentence like " + written_text(command.items) : heard) +

@@ -46,7 +46,9 @@ std::optional<std::string> find_unmatched(WordGraph& graph, const CommandFile& f
                                           const std::vector<WrittenCommand>& commands);
 
 // The sentence of the network that comes nearest to the written words (word
-// by word, a misspelt word nearer than a missing one), blank-separated.
-std::string nearest_heard_sentence(WordGraph& graph, const std::vector<WrittenItem>& items);
+// by word, a misspelt word nearer than a missing one; an extension heard as
+// words of its value table), blank-separated; silence left out.
+std::string nearest_heard_sentence(WordGraph& graph, const CommandFile& file,
+                                   const std::vector<WrittenItem>& items);
 
 }  // namespace vrz::proof

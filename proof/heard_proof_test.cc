@@ -59,10 +59,10 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
       {"the same key twice",
        [](TestPackage&, SelfCheckInput& in) { in.commands[0].repeated_key_line = 12; },
        "__COMMAND1: (line 12) occurs twice: the command file holds only LIGHT ON, from line 4"},
-      {"an extension key that is not the slot's extension",
-       [](TestPackage&, SelfCheckInput& in) { in.commands[3].items[1] = extension("DIGIT", 257); },
-       "__COMMAND4: (line 10) would not be heard as written: the recognizer hears VOLUME ZERO, "
-       "the command file holds VOLUME <extension 256>"},
+      {"an extension key where the slot holds a word",
+       [&](TestPackage& p, SelfCheckInput&) { p.commands.slots[3] = {b(p, "VOLUME"), b(p, "TWO")}; },
+       "__COMMAND4: (line 10) would not be heard as written: the recognizer hears VOLUME ONE, "
+       "the command file holds VOLUME TWO"},
       {"a magic word the word file lacks",
        [](TestPackage& p, SelfCheckInput&) { p.commands.magic_words = {0}; },
        "__MAGIC WORD: (line 2) COMPUTER would not be heard: the package's word file lacks it"},
@@ -76,8 +76,8 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
        "the recognizer would not hear it: command 3 \"MUSIC ON\" is never heard: the network "
        "hears \"MUSIC\" but never ON after it"},
       {"a variant the network never hears",
-       [&](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(b(p, "MUSIC")); },
-       "the recognizer would not hear it: magic word variant MUSIC is never heard on its own"},
+       [&](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(b(p, "ON")); },
+       "the recognizer would not hear it: magic word variant ON is never heard on its own"},
   };
   for (const Case& c : cases) {
     TestPackage package = everyday_package();
