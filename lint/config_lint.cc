@@ -236,8 +236,8 @@ class Linter {
       return;
     }
     if (entry.kind == EntryKind::kMagicWord) {
-      warning_at(entry.line, "the magic word " + entry.word +
-                                 " is not in the vocabulary: the recognizer will not listen for it");
+      error_at(entry.line, "the magic word " + entry.word +
+                               " is not in the vocabulary: the recognizer would not listen for it");
     } else if (entry.kind == EntryKind::kVariant) {
       warning_at(entry.line, "the variant " + entry.word + " of " + entry.magic_word +
                                  " is not in the vocabulary and is left out");
