@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "grammar/grammar_test_fixture.h"
+#include "grammar/testing/grammar_test_fixture.h"
 
 namespace vrz {
 namespace {
