@@ -127,14 +127,17 @@ bool write_possible_options(const RunContext& context, RunLists& lists) {
 // Step 16: the network compiler writes its files into the staging directory;
 // it prints its own lines, and its failure ends the run with status 1.
 void compile_recognition_network(const RunContext& context, const OutputLocation& output,
-                                 bool& grammar_rejected) {
-  const std::vector<std::string> args{"zadezuz", context.grammar_name, output.write_dir,
-                                      context.source_dir, "", "1", "0", "1", "1", "0", "0", "2"};
-  netcomp::CompileFailure failure = netcomp::CompileFailure::kNone;
-  const int status = netcomp::compile_network(args, context.grammar_text, std::cout, failure);
-  if (failure == netcomp::CompileFailure::kOutOfMemory) throw std::bad_alloc();
-  if (status == 0) return;
-  grammar_rejected = failure == netcomp::CompileFailure::kGrammar;
+                                 RunLists& lists) {
+  netcomp::CompileOptions options;
+  options.output_dir = output.write_dir;
+  options.language_dir = context.source_dir;
+  options.byte_order = 1;                    // low byte first, as the device reads
+  options.normalisation = netcomp::NormalisationSwitches{0, 0};
+  options.mode_flags = 2;                    // the pack's own pronunciation lexicon
+  const netcomp::CompileResult result = netcomp::compile_network(options, context.grammar_text, lists.console);
+  if (result.failure == netcomp::CompileFailure::kOutOfMemory) throw std::bad_alloc();
+  if (result.succeeded()) return;
+  lists.grammar_rejected = result.failure == netcomp::CompileFailure::kGrammar;
   // The compiler has printed its own line.
   throw RunError::already_reported(ExitStatus::kCompilerFailed);
 }
@@ -161,7 +164,7 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
 void write_package(const RunContext& context, RunLists& lists) {
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
-  compile_recognition_network(context, output, lists.grammar_rejected);
+  compile_recognition_network(context, output, lists);
 
   BootFileTable boot_table;
   read_boot_file_table(output.write_dir, boot_table);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/compile_network.h"
+#include "netcomp/runner_arguments.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
@@ -76,7 +76,7 @@ class CompileDemo : public ::testing::Test {
   // Compiles with the front end's vector, elements 5 and 8 replaced.
   std::string compile(const std::string& variant_max, const std::string& byte_order) {
     std::ostringstream lines;
-    status_ = compile_network(
+    status_ = run_argument_vector(
         {"zadezuz", "quenda.grm", out_.path().string(), pack_dir_->path().string() + "/", "",
          variant_max, "0", "1", byte_order, "0", "0", "2"},
         kEverydayGrammar, lines);

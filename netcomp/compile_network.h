@@ -1,12 +1,13 @@
-// The network compiler's entry: runs the three stages (load the language
-// files, compile the grammar, write the network and model files) on one
-// engine and prints one line per outcome.
+// The network compiler's entry: runs its stages (load the language files,
+// compile the grammar into the state network, write the network and model
+// files) on one engine, with typed options, and sends one line per outcome
+// to the caller's message sink. Never ends the process.
 #pragma once
 
-#include <iostream>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "common/message_sink.h"
 #include "netcomp/language_files.h"
 
 namespace vrz::netcomp {
@@ -17,31 +18,37 @@ using LanguageLoader = int (*)(LanguageData& data, const std::string& language_d
                                const std::string& lexicon_subdir,
                                const std::string& model_subdir, int byte_order, int mode_flags);
 
-// Compiles grammar_text with the settings of the argument vector args, in
-// the manner of a command line: element 0 "zadezuz", 1 the grammar file name
-// (not read), 2 the output directory, 3 the language directory, 4 the
-// language sub-directory, 5 the variant maximum, 6 the selection switch,
-// 7 the silence flag, 8 the byte order, 9 and 10 the mean and variance
-// normalisation switches, 11 the mode flags. The forms have 5, 11 or 12
-// elements. Returns the exit status: 0 when every stage succeeded, 1 when one
-// failed. Never ends the process.
-int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
-                    std::ostream& out = std::cout);
+// How the model's mean and variance vectors are normalised when written.
+struct NormalisationSwitches {
+  int mean = 0;
+  int variance = 0;
+};
 
-// The same with another loading stage in place of load_language_files.
-int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
-                    std::ostream& out, LanguageLoader load);
+struct CompileOptions {
+  std::string output_dir;       // where the network and model files go
+  std::string language_dir;     // the language pack
+  std::string language_subdir;  // within it; empty for the pack itself
+  int variant_max = 1;          // pronunciation variants taken per word
+  int selection = 0;            // non-zero: each word's base pronunciation only
+  int silence = 1;              // non-zero: the word "_SIL" and silence at the sentence ends
+  int byte_order = 0;           // non-zero: 16-bit values written low byte first
+  // Without switches nothing can be written: the write stage fails.
+  std::optional<NormalisationSwitches> normalisation;
+  int mode_flags = 1;           // bit 1 set: the pack's own pronunciation lexicon
+};
 
 // Which stage failed, for a caller that says more about some failures.
-enum class CompileFailure { kNone, kArguments, kLanguageFiles, kGrammar, kOutput, kOutOfMemory };
+enum class CompileFailure { kNone, kLanguageFiles, kGrammar, kOutput, kOutOfMemory };
 
-int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
-                    std::ostream& out, CompileFailure& failure);
-int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
-                    std::ostream& out, LanguageLoader load, CompileFailure& failure);
+struct CompileResult {
+  CompileFailure failure = CompileFailure::kNone;
 
-// A numeric element read like C's atoi: leading white space, an optional
-// sign, digits up to the first other byte; no digits give 0.
-int argument_number(const std::string& element);
+  bool succeeded() const { return failure == CompileFailure::kNone; }
+  // The compiler's exit status: 0 when every stage succeeded, 1 otherwise.
+  int exit_status() const { return succeeded() ? 0 : 1; }
+};
+
+CompileResult compile_network(const CompileOptions& options, const std::string& grammar_text,
+                              MessageSink& messages, LanguageLoader load = &load_language_files);
 
 }  // namespace vrz::netcomp

@@ -1,4 +1,4 @@
-#include "netcomp/compile_network.h"
+#include "netcomp/runner_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(CompileNetwork, ArgumentCountsAndMissingLanguageFiles) {
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    EXPECT_EQ(compile_network(arguments(c.count, "/no/such/language/"), kGrammar, out), 1)
+    EXPECT_EQ(run_argument_vector(arguments(c.count, "/no/such/language/"), kGrammar, out), 1)
         << c.count;
     EXPECT_EQ(out.str(), c.output) << c.count;
   }
@@ -77,7 +77,7 @@ TEST(CompileNetwork, ArgumentCountsAndMissingLanguageFiles) {
 
 TEST(CompileNetwork, PrintsOnStandardOutputByDefault) {
   testutil::CapturedOutput captured;
-  EXPECT_EQ(compile_network(arguments(12, "/no/such/language/"), kGrammar), 1);
+  EXPECT_EQ(run_argument_vector(arguments(12, "/no/such/language/"), kGrammar), 1);
   EXPECT_EQ(captured.out(), "Files missing\n");
 }
 
@@ -104,7 +104,7 @@ TEST(CompileNetwork, StagesRunInOrderWithTheirElements) {
   for (const auto& c : cases) {
     last_load = LoadCall{};
     std::ostringstream out;
-    EXPECT_EQ(compile_network(c.args, c.grammar, out, &successful_load), 1) << c.name;
+    EXPECT_EQ(run_argument_vector(c.args, c.grammar, out, &successful_load), 1) << c.name;
     EXPECT_EQ(out.str(), c.output) << c.name;
     EXPECT_EQ(last_load.calls, 1) << c.name;
     EXPECT_EQ(last_load.language_dir, "/lang/") << c.name;
@@ -136,7 +136,7 @@ TEST(CompileNetwork, CompileSettingsComeFromTheVector) {
     args[11] = c.mode_flags;
     args.resize(c.count);
     std::ostringstream out;
-    EXPECT_EQ(compile_network(args, kGrammar, out, &successful_load), 1) << c.count;
+    EXPECT_EQ(run_argument_vector(args, kGrammar, out, &successful_load), 1) << c.count;
     EXPECT_EQ(out.str(), std::string(c.count == 12 ? "" : "Invalid argument set\n") + kLoaded +
                              c.outcome)
         << c.count << " " << c.variant_max << " " << c.selection << " " << c.mode_flags;
@@ -176,7 +176,7 @@ TEST(CompileNetwork, DeeplyNestedGrammarsEndWithTheirStageLine) {
     args[2] = dir.file(std::string("out-") + c.name);
     std::filesystem::create_directory(args[2]);
     std::ostringstream out;
-    const int status = compile_network(args, "start( _Entry ).\n_Entry ---> " + c.body + " .", out);
+    const int status = run_argument_vector(args, "start( _Entry ).\n_Entry ---> " + c.body + " .", out);
     const bool succeeds = std::string(c.outcome).empty();
     EXPECT_EQ(status, succeeds ? 0 : 1) << c.name;
     EXPECT_EQ(out.str(), succeeds ? written : std::string(kLoaded) + c.outcome) << c.name;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/compile_network.h"
+#include "netcomp/runner_arguments.h"
 #include "netcomp/testing/reference_compiler.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
@@ -202,7 +202,7 @@ TEST(CompilerReference, RandomPacksAndGrammarsGiveTheSameLinesAndFiles) {
 
     const reference::RunResult expected = reference::run_compiler(args, grammar, before);
     std::ostringstream printed;
-    const int status = compile_network(args, grammar, printed);
+    const int status = run_argument_vector(args, grammar, printed);
     std::string context = "seed " + std::to_string(seed) + "\n" + grammar;
     for (const std::string& arg : args) context += " [" + arg + "]";
     ASSERT_EQ(printed.str(), expected.printed) << context;
@@ -243,7 +243,7 @@ TEST(CompilerReference, LargeNetworkGivesTheSameLinesAndFiles) {
                                          "0",       "1",          "1", "0",            "0", "2"};
   const reference::RunResult expected = reference::run_compiler(args, grammar, {});
   std::ostringstream printed;
-  ASSERT_EQ(compile_network(args, grammar, printed), expected.status);
+  ASSERT_EQ(run_argument_vector(args, grammar, printed), expected.status);
   ASSERT_EQ(printed.str(), expected.printed);
   ASSERT_EQ(expected.printed.substr(expected.printed.find('\n') + 1),
             " Quenda Files are written successfully\n");

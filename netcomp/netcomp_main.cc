@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/compile_network.h"
+#include "netcomp/runner_arguments.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
                                  std::istreambuf_iterator<char>());
   std::vector<std::string> args{"zadezuz", argv[1], argv[3], argv[2], ""};
   args.insert(args.end(), argv + 4, argv + argc);
-  return vrz::netcomp::compile_network(args, grammar_text);
+  return vrz::netcomp::run_argument_vector(args, grammar_text);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/compile_network.h"
+#include "netcomp/runner_arguments.h"
 #include "netcomp/testing/test_pack.h"
 #include "netcomp/word_output.h"
 #include "testutil/temp_dir.h"
@@ -173,7 +173,7 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsIsAnOutputError) {
   TempDir dir;
   const std::string pack = testing::build_pack(dir, PackRecipe{40, {"A q4"}});
   std::ostringstream out;
-  EXPECT_EQ(compile_network({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1", "1",
+  EXPECT_EQ(run_argument_vector({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1", "1",
                              "0", "0", "2"},
                             chain_grammar(32768), out),
             1);
