@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/package_layout.h"
 #include "config/config_syntax.h"
 #include "driver/diagnostics.h"
 
@@ -32,7 +33,7 @@ struct RunContext {
   bool stabilizer = true;
   bool stabilizer_off = false;
   bool optimizer_off = false;
-  std::string command_file_name = "boot5521.bin";
+  std::string command_file_name{kCommandFile};
   std::string magic_marker{kMagicMarker};
   std::string command_marker{kCommandMarker};
 

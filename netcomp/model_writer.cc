@@ -50,7 +50,7 @@ class ModelWriter {
     }
     write_totals();
     WordOutput static_width;
-    bool written = static_width.open(dir + kStaticWidthFileName, low_byte_first_);
+    bool written = static_width.open(package_path(dir, kStaticWidthFile), low_byte_first_);
     static_width.put(header_.static_width);
     written = static_width.close() && written;
     for (WordOutput* file : files()) written = file->close() && written;
@@ -79,19 +79,19 @@ class ModelWriter {
   bool open_files(const std::string& dir) {
     const struct {
       WordOutput* file;
-      const char* name;
+      std::string_view name;
       std::size_t placeholders;
     } opened[] = {
-        {&units_, kUnitFileName, unit_positions_.size()},
-        {&means_, kMeanFileName, 1},
-        {&variances_, kVarianceFileName, 1},
-        {&hmms_, kHmmFileName, 1},
-        {&mixture_offsets_, kMixtureOffsetFileName, 0},
-        {&mixtures_, kMixtureFileName, 1},
-        {&constants_, kVarianceConstantFileName, 1},
+        {&units_, kUnitFile, unit_positions_.size()},
+        {&means_, kMeanFile, 1},
+        {&variances_, kVarianceFile, 1},
+        {&hmms_, kHmmFile, 1},
+        {&mixture_offsets_, kMixtureOffsetFile, 0},
+        {&mixtures_, kMixtureFile, 1},
+        {&constants_, kVarianceConstantFile, 1},
     };
     for (const auto& file : opened) {
-      if (!file.file->open(dir + file.name, low_byte_first_)) return false;
+      if (!file.file->open(package_path(dir, file.name), low_byte_first_)) return false;
       for (std::size_t i = 0; i < file.placeholders; ++i) file.file->put(0);
     }
     return true;
@@ -99,7 +99,7 @@ class ModelWriter {
 
   bool write_scale(const std::string& dir) {
     WordOutput scale;
-    if (!scale.open(dir + kScaleFileName, low_byte_first_)) return false;
+    if (!scale.open(package_path(dir, kScaleFile), low_byte_first_)) return false;
     for (const std::uint16_t value : tables_.scale) scale.put(value);
     return scale.close();
   }

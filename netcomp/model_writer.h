@@ -7,6 +7,7 @@
 // the scale table "/scale.bin".
 #pragma once
 
+#include "common/package_layout.h"
 #include <array>
 #include <cstdint>
 #include <span>
@@ -17,15 +18,6 @@
 
 namespace vrz::netcomp {
 
-inline constexpr const char* kStaticWidthFileName = "/boot5506.bin";
-inline constexpr const char* kUnitFileName = "/boot5507.bin";
-inline constexpr const char* kMeanFileName = "/boot5508.bin";
-inline constexpr const char* kVarianceFileName = "/boot5509.bin";
-inline constexpr const char* kHmmFileName = "/boot5510.bin";
-inline constexpr const char* kMixtureOffsetFileName = "/boot5511.bin";
-inline constexpr const char* kMixtureFileName = "/boot5512.bin";
-inline constexpr const char* kVarianceConstantFileName = "/boot5513.bin";
-inline constexpr const char* kScaleFileName = "/scale.bin";
 
 // Added to the first static-width components of every 16-bit mean vector
 // when the model header asks for it.

@@ -90,7 +90,7 @@ int NetCompiler::write_network_files(const std::string& output_dir, int mean_swi
         expansion.final_states};
     const bool words_written = write_word_list(output_dir, network.words);
     const bool network_written =
-        write_network_file(output_dir, kNetworkFileName, view, low_byte_first);
+        write_network_file(output_dir, kNetworkFile, view, low_byte_first);
     if (!words_written || !network_written) return kWriteFailed;
     if (!write_triphone_phones(output_dir, expansion.triphones.entries(), low_byte_first)) {
       return kWriteFailed;

@@ -36,7 +36,7 @@ void put_state_record(WordOutput& out, const NetState& state) {
 }  // namespace
 
 bool write_word_list(const std::string& output_dir, const std::vector<std::string>& words) {
-  std::FILE* file = std::fopen((output_dir + kWordFileName).c_str(), "wb");
+  std::FILE* file = std::fopen(package_path(output_dir, kWordFile).c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = true;
   for (const std::string& word : words) {
@@ -48,10 +48,10 @@ bool write_word_list(const std::string& output_dir, const std::vector<std::strin
   return std::fclose(file) == 0 && ok;
 }
 
-bool write_network_file(const std::string& output_dir, const std::string& file_name,
+bool write_network_file(const std::string& output_dir, std::string_view file_name,
                         const NetworkView& network, bool low_byte_first) {
   WordOutput out;
-  if (!out.open(output_dir + file_name, low_byte_first)) return false;
+  if (!out.open(package_path(output_dir, file_name), low_byte_first)) return false;
   const std::size_t state_count = network.states.size();
   const Position start_record = advance(Position{0}, kNetworkHeaderWords - 1 + state_count);
   const Position final_record = advance(start_record, 2 + network.start_states.size());
@@ -80,7 +80,7 @@ bool write_network_file(const std::string& output_dir, const std::string& file_n
 bool write_triphone_phones(const std::string& output_dir, std::span<const Triphone> triphones,
                            bool low_byte_first) {
   WordOutput out;
-  if (!out.open(output_dir + kTriphoneFileName, low_byte_first)) return false;
+  if (!out.open(package_path(output_dir, kTriphoneFile), low_byte_first)) return false;
   for (const Triphone& triphone : triphones) out.put(triphone.phone);
   return out.close();
 }
@@ -88,7 +88,7 @@ bool write_triphone_phones(const std::string& output_dir, std::span<const Tripho
 bool write_switch_file(const std::string& output_dir, int mean_switch, int variance_switch,
                        int byte_order, bool low_byte_first) {
   WordOutput out;
-  if (!out.open(output_dir + kSwitchFileName, low_byte_first)) return false;
+  if (!out.open(package_path(output_dir, kSwitchFile), low_byte_first)) return false;
   out.put(static_cast<std::uint16_t>(mean_switch));
   out.put(static_cast<std::uint16_t>(variance_switch));
   out.put(byte_order);

@@ -4,6 +4,7 @@
 // value even after one failed and reports whether all went in.
 #pragma once
 
+#include "common/package_layout.h"
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,10 +14,6 @@
 
 namespace vrz::netcomp {
 
-inline constexpr const char* kNetworkFileName = "/boot5501.bin";
-inline constexpr const char* kWordFileName = "/boot5502.bin";
-inline constexpr const char* kTriphoneFileName = "/boot5503.bin";
-inline constexpr const char* kSwitchFileName = "/boot5516.bin";
 
 // Network file layout: eight header words, then one record position per
 // state; a successor count with this bit ends a word.
@@ -35,7 +32,7 @@ struct NetworkView {
 
 // Each returns true when the file was written whole.
 bool write_word_list(const std::string& output_dir, const std::vector<std::string>& words);
-bool write_network_file(const std::string& output_dir, const std::string& file_name,
+bool write_network_file(const std::string& output_dir, std::string_view file_name,
                         const NetworkView& network, bool low_byte_first);
 bool write_triphone_phones(const std::string& output_dir, std::span<const Triphone> triphones,
                            bool low_byte_first);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/package_layout.h"
 #include "common/run_error.h"
 
 namespace vrz {
@@ -31,7 +32,7 @@ std::string read_word_file(const std::string& path) {
 }  // namespace
 
 void read_boot_file_table(const std::string& output_dir, BootFileTable& table) {
-  const std::string data = read_word_file(output_dir + "/" + "boot5502.bin");
+  const std::string data = read_word_file(package_path(output_dir, kWordFile));
   const std::string_view rest_of_file(data);
   std::size_t start = 0;
   std::int32_t line_number = 0;

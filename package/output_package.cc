@@ -7,6 +7,7 @@
 
 #include "config/settings_encoding.h"
 #include "package/copy_file.h"
+#include "common/package_layout.h"
 #include "package/output_directory.h"
 
 namespace vrz {
@@ -16,7 +17,7 @@ namespace {
 // the report goes into the second one.
 const std::array<std::pair<const char*, const char*>, 8> kBootCopies = {{
     {"LRS-15.bin", "boot5524.bin"},
-    {"LRS-0.bin", "boot5500.bin"},
+    {"LRS-0.bin", kReportFile.data()},
     {"LRS-16.bin", "boot5517.bin"},
     {"LRS-17.bin", "boot5518.bin"},
     {"LRS-18.bin", "boot5519.bin"},
@@ -25,7 +26,6 @@ const std::array<std::pair<const char*, const char*>, 8> kBootCopies = {{
     {"LRS-40.bin", "boot5523.bin"},
 }};
 constexpr std::size_t kCopiesBeforeReport = 2;
-constexpr const char* kReportFile = "boot5500.bin";
 const std::string kRule(53, '-');
 
 void copy_boot_files(const std::string& source_dir, const OutputLocation& output,
@@ -86,10 +86,10 @@ void write_output_package(const std::string& source_dir, const OutputLocation& o
 
   // An unopened report loses the header; the settings section then ends the
   // run with internal error 121.
-  std::ofstream report(output.write_path(kReportFile), std::ios::app);
+  std::ofstream report(output.write_path(std::string(kReportFile)), std::ios::app);
   write_report(report, settings, header, compiled);
   copy_boot_files(source_dir, output, kCopiesBeforeReport, kBootCopies.size());
-  close_target(report, output.shown_path(kReportFile));
+  close_target(report, output.shown_path(std::string(kReportFile)));
 }
 
 }  // namespace vrz

@@ -1,5 +1,6 @@
-// The layout constants of the package files that the inspector decodes: file
-// names, record sizes and marker values. The readers and the test support's
+// The layout constants of the package files that the inspector decodes:
+// record sizes and marker values (the file names are the package's own, in
+// common/package_layout.h). The readers and the test support's
 // writers both take them from here, so the two cannot drift apart.
 #pragma once
 
@@ -8,24 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vrz::proof {
+#include "common/package_layout.h"
 
-// Files of a package directory.
-inline constexpr std::string_view kReportFile = "boot5500.bin";
-inline constexpr std::string_view kNetworkFile = "boot5501.bin";
-inline constexpr std::string_view kWordFile = "boot5502.bin";
-inline constexpr std::string_view kTriphoneFile = "boot5503.bin";
-inline constexpr std::string_view kStaticWidthFile = "boot5506.bin";
-inline constexpr std::string_view kUnitFile = "boot5507.bin";
-inline constexpr std::string_view kMeanFile = "boot5508.bin";
-inline constexpr std::string_view kVarianceFile = "boot5509.bin";
-inline constexpr std::string_view kHmmFile = "boot5510.bin";
-inline constexpr std::string_view kMixtureOffsetFile = "boot5511.bin";
-inline constexpr std::string_view kMixtureFile = "boot5512.bin";
-inline constexpr std::string_view kVarianceConstantFile = "boot5513.bin";
-inline constexpr std::string_view kSwitchFile = "boot5516.bin";
-inline constexpr std::string_view kCommandFile = "boot5521.bin";
-inline constexpr std::string_view kScaleFile = "scale.bin";
+namespace vrz::proof {
 
 // Network file: eight header words, then one position per state.
 inline constexpr std::size_t kNetworkHeaderWords = 8;
