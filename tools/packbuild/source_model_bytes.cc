@@ -57,11 +57,12 @@ std::uint32_t SourceModelBytes::u32() {
 
 float SourceModelBytes::f32() { return std::bit_cast<float>(u32()); }
 
-std::size_t SourceModelBytes::count(const std::string& what, std::size_t largest) {
+std::size_t SourceModelBytes::count(const std::string& what, std::size_t largest, std::size_t smallest) {
   const std::size_t at = position_;
   const std::int32_t n = i32();
-  if (n <= 0 || static_cast<std::size_t>(n) > largest) {
-    fail_at(at, what + " " + std::to_string(n) + " is outside 1.." + std::to_string(largest));
+  if (n < 0 || static_cast<std::size_t>(n) < smallest || static_cast<std::size_t>(n) > largest) {
+    fail_at(at, what + " " + std::to_string(n) + " is outside " + std::to_string(smallest) + ".." +
+                    std::to_string(largest));
   }
   return static_cast<std::size_t>(n);
 }

@@ -30,8 +30,8 @@ class SourceModelBytes {
   std::uint32_t u32();
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
   float f32();
-  // A count that must be positive and at most `largest`.
-  std::size_t count(const std::string& what, std::size_t largest);
+  // A count from `smallest` to `largest`.
+  std::size_t count(const std::string& what, std::size_t largest, std::size_t smallest = 1);
   // A NUL-terminated string, at most `largest` bytes before the NUL.
   std::string c_string(std::size_t largest);
   // A line ending in '\n' (not included), at most `largest` bytes.

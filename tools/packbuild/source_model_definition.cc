@@ -40,7 +40,7 @@ Counts read_counts(SourceModelBytes& in) {
   c.transitions = in.count("the transition matrix count", limit);
   c.sequences = in.count("the tied-state sequence count", limit);
   in.i32();  // context width: always triphones here
-  c.tree_nodes = in.count("the context tree size", limit / kTreeNodeBytes);
+  c.tree_nodes = in.count("the context tree size", limit / kTreeNodeBytes, 0);
   in.i32();  // silence phone: found again by name
   if (c.entries < c.phones) in.fail("fewer triphones than context-independent phones");
   return c;
