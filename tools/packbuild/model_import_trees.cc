@@ -42,6 +42,8 @@ void ModelImporter::make_questions() {
       questions_.push_back(std::move(q));
     }
   }
+  // Tree values with the top bit set are leaves: question numbers stay below.
+  if (questions_.size() >= files::kTreeLeafBit) throw SourceError(0, "more than 32767 questions");
   for (const ContextQuestion& q : questions_) {
     m_.question_offsets.push_back(static_cast<std::uint32_t>(m_.questions.size()));
     const auto count = static_cast<std::size_t>(std::count(q.member.begin(), q.member.end(), true));
