@@ -76,8 +76,9 @@ compile_and_check() {
   local words=$(( $(stat -c %s "$out/boot5512.bin") / 2 - 1 ))
   local check_status=0
   "$build/inspect/voderurodazeze-inspect" check "$out" > "$work/check-$name.txt" 2>&1 || check_status=$?
-  echo "$name.cfg $*: compiled; $records mixture records in $words of 65535 words;" \
-       "inspector check exit $check_status: $(head -n 2 "$work/check-$name.txt" | tr '\n' ' ')" |
+  echo "$name.cfg${*:+ $*}: compiled; $records mixture records in $words of 65535 words;" \
+       "inspector check exit $check_status: $(head -n 2 "$work/check-$name.txt" | sed "s|$work/||" |
+         tr -s ' \n' ' ' | sed 's/ $//')" |
     tee -a "$work/configurations.txt"
 }
 compile_and_check largest -z 7
