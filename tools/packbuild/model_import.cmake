@@ -5,6 +5,7 @@
 add_library(vrz_packbuild_import STATIC
   ${CMAKE_CURRENT_LIST_DIR}/source_model_bytes.cc
   ${CMAKE_CURRENT_LIST_DIR}/source_model_definition.cc
+  ${CMAKE_CURRENT_LIST_DIR}/source_model_definition_text.cc
   ${CMAKE_CURRENT_LIST_DIR}/source_model_parameters.cc
   ${CMAKE_CURRENT_LIST_DIR}/source_model_weights.cc
   ${CMAKE_CURRENT_LIST_DIR}/source_model.cc

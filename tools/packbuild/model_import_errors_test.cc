@@ -141,6 +141,17 @@ TEST(ModelImportErrors, InconsistentFilesNameWhatDisagrees) {
   auto mixed = files;
   mixed["variances"] = testing::write_source_model(fewer_gaussians).at("variances");
   EXPECT_NE(build_error(mixed).find("variances: does not have the shape of the means"), std::string::npos);
+  // The text form of the model definition names the line.
+  SourceModelSpec text = with_triphone();
+  text.text_definition = true;
+  auto text_files = testing::write_source_model(text);
+  std::string& mdef = text_files["mdef"];
+  mdef.replace(mdef.rfind("A B C i"), 1, "Q");
+  EXPECT_NE(build_error(text_files).find("mdef:15: \"Q\" is not a base phone"), std::string::npos)
+      << build_error(text_files);
+  text_files["mdef"] = text_files["mdef"].substr(0, text_files["mdef"].rfind("Q B C i"));
+  EXPECT_NE(build_error(text_files).find("mdef: the file ends before its last phone"), std::string::npos)
+      << build_error(text_files);
 }
 
 }  // namespace

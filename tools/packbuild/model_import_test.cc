@@ -67,9 +67,13 @@ struct TyingCase {
   const char* what;
 };
 
-TEST(ModelImport, TreesReproduceTheTriphoneTable) {
+class TriphoneTable : public ::testing::TestWithParam<bool> {};
+
+// The model definition in its binary and its text form.
+TEST_P(TriphoneTable, TreesReproduceIt) {
   Built b;
-  const SourceModelSpec spec = small_model();
+  SourceModelSpec spec = small_model();
+  spec.text_definition = GetParam();
   build(b, spec);
   netcomp::LanguageData data;
   ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
@@ -113,6 +117,8 @@ TEST(ModelImport, TreesReproduceTheTriphoneTable) {
   EXPECT_NE(b.notes[1].find("3 at a word boundary beside a phone other than silence"), std::string::npos)
       << b.notes[1];
 }
+
+INSTANTIATE_TEST_SUITE_P(ModelImport, TriphoneTable, ::testing::Bool());
 
 // The record of a tied state holds its k heaviest Gaussians, heaviest
 // first, with weights renormalised over them, and the vectors of those

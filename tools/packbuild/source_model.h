@@ -95,7 +95,14 @@ struct SourceModel {
   std::vector<std::pair<std::string, std::string>> noise_words;  // noisedict: word, phone
 };
 
+// The binary form, or the text form when the file starts with its version
+// line "0.3".
 ModelDefinition read_model_definition(const std::filesystem::path& file);
+ModelDefinition read_text_model_definition(const std::filesystem::path& file);
+// Sets the base phone of every tied state, which picks its codebook in a
+// model of phone-tied mixtures: as in the toolkit, the first phone that uses
+// a tied state owns it.
+void assign_senone_phones(ModelDefinition& definition);
 GaussianTable read_gaussian_table(const std::filesystem::path& file);
 MixtureWeights read_mixture_weights(const std::filesystem::path& file, std::uint32_t streams,
                                     std::uint32_t densities, std::uint32_t senones);

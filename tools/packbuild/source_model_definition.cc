@@ -88,9 +88,8 @@ void read_sequences(SourceModelBytes& in, const Counts& c, ModelDefinition& m) {
   if (!in.at_end()) in.fail("data after the tied-state sequences");
 }
 
-// The base phone of every tied state, which picks its codebook in a model of
-// phone-tied mixtures. As in the toolkit, the first phone that uses a tied
-// state owns it.
+}  // namespace
+
 void assign_senone_phones(ModelDefinition& m) {
   constexpr std::uint8_t kUnused = 0xFF;
   m.senone_phone.assign(m.senones, kUnused);
@@ -102,15 +101,15 @@ void assign_senone_phones(ModelDefinition& m) {
   }
 }
 
-}  // namespace
-
 ModelDefinition read_model_definition(const std::filesystem::path& file) {
   SourceModelBytes in = SourceModelBytes::read(file);
+  if (in.size() >= 3 && in.take(3) == "0.3") return read_text_model_definition(file);
+  in.seek(0);
   const std::uint32_t magic = in.u32();
   if (magic == kSwappedMagic) {
     in.set_swapped(true);
   } else if (magic != kMagic) {
-    in.fail_at(0, "not a binary model definition (a text one converts with pocketsphinx_mdef_convert)");
+    in.fail_at(0, "neither a binary nor a text model definition");
   }
   if (in.i32() > kVersion) in.fail_at(4, "a newer format version than 1");
   const std::size_t description = in.count("the format description length", in.size());

@@ -67,6 +67,30 @@ std::string model_definition(const SourceModelSpec& spec) {
   return le.s;
 }
 
+std::string text_model_definition(const SourceModelSpec& spec) {
+  const std::size_t phones = spec.phones.size();
+  const std::size_t entries = phones + spec.triphones.size();
+  std::string t = "0.3\n" + std::to_string(phones) + " n_base\n" + std::to_string(spec.triphones.size()) +
+                  " n_tri\n" + std::to_string(entries * (spec.states + 1)) + " n_state_map\n" +
+                  std::to_string(senone_count(spec)) + " n_tied_state\n" + std::to_string(phones * spec.states) +
+                  " n_tied_ci_state\n" + std::to_string(phones) + " n_tied_tmat\n#\n# base lft rt p attrib tmat\n";
+  for (std::uint32_t p = 0; p < phones; ++p) {
+    const bool filler = std::find(spec.fillers.begin(), spec.fillers.end(), spec.phones[p]) != spec.fillers.end();
+    t += spec.phones[p] + " - - - " + (filler ? "filler " : "n/a ") + std::to_string(p);
+    for (std::uint32_t k = 0; k < spec.states; ++k) t += " " + std::to_string(p * spec.states + k);
+    t += " N\n";
+  }
+  const auto senones = triphone_senones(spec);
+  for (std::size_t i = 0; i < spec.triphones.size(); ++i) {
+    const TriphoneSpec& tri = spec.triphones[i];
+    t += tri.base + " " + tri.left + " " + tri.right + " " + tri.position + " n/a " +
+         std::to_string(phone_number(spec, tri.base));
+    for (std::uint16_t s : senones[i]) t += " " + std::to_string(s);
+    t += " N\n";
+  }
+  return t;
+}
+
 Le s3_header() {
   Le le;
   le.text("s3\nversion 1.0\nchksum0 yes\nendhdr\n").u32(0x11223344);
@@ -156,7 +180,7 @@ std::vector<std::vector<std::uint16_t>> triphone_senones(const SourceModelSpec& 
 std::map<std::string, std::string> write_source_model(const SourceModelSpec& spec) {
   std::string noise;
   for (const auto& [word, phone] : spec.noise_words) noise += word + " " + phone + "\n";
-  return {{"mdef", model_definition(spec)},
+  return {{"mdef", spec.text_definition ? text_model_definition(spec) : model_definition(spec)},
           {"means", gaussians(spec, false)},
           {"variances", gaussians(spec, true)},
           {"sendump", weights(spec)},

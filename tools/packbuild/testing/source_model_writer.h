@@ -27,6 +27,7 @@ struct SourceModelSpec {
   std::vector<TriphoneSpec> triphones;
   std::vector<std::pair<std::string, std::string>> noise_words = {{"<sil>", "SIL"}, {"[NOISE]", "+N+"}};
   std::map<std::string, std::string> front_end_changes;  // feat.params values replacing the usual ones
+  bool text_definition = false;  // mdef in its text form
 };
 
 // The files by name. The tied states of the context-independent phones come
