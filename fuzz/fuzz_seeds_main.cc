@@ -122,10 +122,12 @@ Seeds model_seeds() {
   return seeds;
 }
 
-// Three Gaussians kept; the pristine test model, and one with an edit to its
-// model definition's triphone table and one to its weights.
+// Three Gaussians kept; the pristine test model (its model definition binary
+// or text), and one with an edit to its model definition's triphone table
+// and one to its weights.
 Seeds model_import_seeds() {
   return {{"pristine", std::string(1, '\x02')},
+          {"pristine-text", std::string(1, '\x0A')},
           {"edited-mdef", std::string("\x02\x01\x00\xC0\x00\x00\x02", 7)},
           {"edited-weights", std::string("\x05\x04\x00\x40\x02\x00\x30", 7)}};
 }

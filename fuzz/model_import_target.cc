@@ -21,14 +21,17 @@ namespace {
 
 constexpr std::size_t kEditSize = 6;
 
-const std::map<std::string, std::string>& pristine_files() {
-  static const std::map<std::string, std::string> files = [] {
+const std::map<std::string, std::string>& pristine_files(bool text_definition) {
+  static const auto make = [](bool text) {
     vrz::packbuild::testing::SourceModelSpec spec;
     spec.densities = 4;
+    spec.text_definition = text;
     spec.triphones = {{"A", "B", "C", 'i', {}}, {"A", "SIL", "B", 'b', {}}, {"C", "B", "B", 'i', {9, 10, 11}}};
     return vrz::packbuild::testing::write_source_model(spec);
-  }();
-  return files;
+  };
+  static const std::map<std::string, std::string> binary = make(false);
+  static const std::map<std::string, std::string> text = make(true);
+  return text_definition ? text : binary;
 }
 
 void apply_edit(std::string& bytes, const std::uint8_t* edit) {
@@ -57,7 +60,7 @@ void apply_edit(std::string& bytes, const std::uint8_t* edit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  std::map<std::string, std::string> files = pristine_files();
+  std::map<std::string, std::string> files = pristine_files((data[0] & 0x08) != 0);
   std::vector<std::string> names;
   for (const auto& file : files) names.push_back(file.first);
   for (std::size_t e = 0; e < (size - 1) / kEditSize; ++e) {
