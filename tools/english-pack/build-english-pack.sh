@@ -22,6 +22,9 @@ build="$root/build/release"
 dictionary=/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict
 model=/usr/share/pocketsphinx/model/en-us/en-us
 
+# The commit measured, noted before anything (the results file included) is written.
+commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' (with changes)')"
+
 "$root/scripts/install-deps.sh" english-pack
 for file in "$dictionary" "$model/mdef" "$model/sendump"; do
   [ -f "$file" ] || { echo "$file is missing" >&2; exit 1; }
@@ -88,8 +91,7 @@ if [ -n "$results" ]; then
   {
     echo "# English pack: the imported acoustic model"
     echo
-    echo "Written by \`tools/english-pack/build-english-pack.sh --results\` from commit" \
-         "$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . 2>/dev/null || echo ' (with changes)'),"
+    echo "Written by \`tools/english-pack/build-english-pack.sh --results\` from commit $commit,"
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
     echo
     echo "## Pack build (release build of the pack builder)"
