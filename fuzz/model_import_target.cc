@@ -23,11 +23,11 @@ constexpr std::size_t kEditSize = 6;
 
 const std::map<std::string, std::string>& pristine_files(bool text_definition) {
   static const auto make = [](bool text) {
-    vrz::packbuild::testing::SourceModelSpec spec;
-    spec.densities = 4;
-    spec.text_definition = text;
-    spec.triphones = {{"A", "B", "C", 'i', {}}, {"A", "SIL", "B", 'b', {}}, {"C", "B", "B", 'i', {9, 10, 11}}};
-    return vrz::packbuild::testing::write_source_model(spec);
+    vrz::packbuild::testing::TestModel model;
+    model.densities = 4;
+    model.text_definition = text;
+    model.triphones = {{"A", "B", "C", 'i', {}}, {"A", "SIL", "B", 'b', {}}, {"C", "B", "B", 'i', {9, 10, 11}}};
+    return vrz::packbuild::testing::write_source_model(model);
   };
   static const std::map<std::string, std::string> binary = make(false);
   static const std::map<std::string, std::string> text = make(true);

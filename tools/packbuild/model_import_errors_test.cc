@@ -15,7 +15,7 @@
 namespace vrz::packbuild {
 namespace {
 
-using testing::SourceModelSpec;
+using testing::TestModel;
 
 const char* const kModelText = "import ../model\nsilence SIL\nnoise +N+\ngaussians 2\n";
 
@@ -38,29 +38,29 @@ std::string build_error(const std::map<std::string, std::string>& model_files,
   return "";
 }
 
-SourceModelSpec with_triphone() {
-  SourceModelSpec spec;
-  spec.triphones = {{"A", "B", "C", 'i', {}}};
-  return spec;
+TestModel with_triphone() {
+  TestModel model;
+  model.triphones = {{"A", "B", "C", 'i', {}}};
+  return model;
 }
 
 struct AgreementCase {
   const char* what;
-  SourceModelSpec spec;
+  TestModel model;
   std::string model_text;
   std::string error;  // a part of the message
 };
 
 TEST(ModelImportErrors, PhonesAndFrontEndMustAgree) {
-  SourceModelSpec missing_c;
+  TestModel missing_c;
   missing_c.phones = {"+N+", "A", "B", "SIL"};
-  SourceModelSpec extra_d;
+  TestModel extra_d;
   extra_d.phones = {"+N+", "A", "B", "C", "D", "SIL"};
-  SourceModelSpec breath;
+  TestModel breath;
   breath.noise_words.push_back({"[BREATH]", "B"});
-  SourceModelSpec other_filters;
+  TestModel other_filters;
   other_filters.front_end_changes["nfilt"] = "40";
-  SourceModelSpec wide;
+  TestModel wide;
   wide.width = 12;
   const AgreementCase cases[] = {
       {"a dictionary phone the model lacks", missing_c, kModelText, "the dictionary's phone \"C\""},
@@ -76,7 +76,7 @@ TEST(ModelImportErrors, PhonesAndFrontEndMustAgree) {
       {"an unknown key", {}, std::string(kModelText) + "states 3\n", "model.txt:5: unknown key"},
   };
   for (const AgreementCase& c : cases) {
-    const std::string error = build_error(testing::write_source_model(c.spec), c.model_text);
+    const std::string error = build_error(testing::write_source_model(c.model), c.model_text);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
   }
 }
@@ -116,7 +116,7 @@ struct DamageCase {
 };
 
 TEST(ModelImportErrors, InconsistentFilesNameWhatDisagrees) {
-  SourceModelSpec fewer_gaussians = with_triphone();
+  TestModel fewer_gaussians = with_triphone();
   fewer_gaussians.densities = 4;
   const auto files = testing::write_source_model(with_triphone());
   const DamageCase cases[] = {
@@ -142,7 +142,7 @@ TEST(ModelImportErrors, InconsistentFilesNameWhatDisagrees) {
   mixed["variances"] = testing::write_source_model(fewer_gaussians).at("variances");
   EXPECT_NE(build_error(mixed).find("variances: does not have the shape of the means"), std::string::npos);
   // The text form of the model definition names the line.
-  SourceModelSpec text = with_triphone();
+  TestModel text = with_triphone();
   text.text_definition = true;
   auto text_files = testing::write_source_model(text);
   std::string& mdef = text_files["mdef"];

@@ -18,14 +18,14 @@ namespace vrz::packbuild {
 namespace {
 
 namespace conventions = netcomp::model_conventions;
-using testing::SourceModelSpec;
-using testing::TriphoneSpec;
+using testing::TestModel;
+using testing::TestTriphone;
 
 constexpr std::uint32_t kSp = 3;  // the boundary: after the pack's phones A B C
 
-SourceModelSpec small_model() {
-  SourceModelSpec spec;
-  spec.triphones = {
+TestModel small_model() {
+  TestModel model;
+  model.triphones = {
       {"A", "B", "C", 'i', {}},       // 0
       {"A", "C", "B", 'i', {}},       // 1
       {"A", "SIL", "B", 'b', {}},     // 2
@@ -35,7 +35,7 @@ SourceModelSpec small_model() {
       {"B", "A", "C", 'b', {}},       // 6: beside A at a word's beginning: another word's phone
       {"C", "B", "B", 'i', {9, 10, 11}},  // 7: shares the tied states of C alone
   };
-  return spec;
+  return model;
 }
 
 std::string import_model_text(const std::string& extra = "") {
@@ -48,8 +48,8 @@ struct Built {
 };
 
 // Writes the model and a pack source around it and builds the pack.
-void build(Built& b, const SourceModelSpec& spec, const std::string& model_text = import_model_text()) {
-  for (const auto& [name, bytes] : testing::write_source_model(spec)) b.dir.write("model/" + name, bytes);
+void build(Built& b, const TestModel& model, const std::string& model_text = import_model_text()) {
+  for (const auto& [name, bytes] : testing::write_source_model(model)) b.dir.write("model/" + name, bytes);
   b.dir.write("src/words.txt", "ABC\n");
   b.dir.write("src/magic_words.txt", "ABC\n");
   b.dir.write("src/alphabet.txt", "A B C\n");
@@ -72,13 +72,13 @@ class TriphoneTable : public ::testing::TestWithParam<bool> {};
 // The model definition in its binary and its text form.
 TEST_P(TriphoneTable, TreesReproduceIt) {
   Built b;
-  SourceModelSpec spec = small_model();
-  spec.text_definition = GetParam();
-  build(b, spec);
+  TestModel model = small_model();
+  model.text_definition = GetParam();
+  build(b, model);
   netcomp::LanguageData data;
   ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
   const netcomp::StateTying tying(data.model);
-  const auto senones = testing::triphone_senones(spec);
+  const auto senones = testing::triphone_senones(model);
   const TyingCase cases[] = {
       {0, 1, 2, 0, "inside a word"},
       {0, 2, 1, 1, "inside a word, contexts swapped"},
@@ -96,10 +96,10 @@ TEST_P(TriphoneTable, TreesReproduceIt) {
   std::map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t> source_of;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> record_of;
   for (const TyingCase& c : cases) {
-    for (std::uint32_t k = 0; k < spec.states; ++k) {
-      const std::uint32_t senone = c.triphone < 0 ? (c.phone + 1) * spec.states + k  // after "+N+"
+    for (std::uint32_t k = 0; k < model.states; ++k) {
+      const std::uint32_t senone = c.triphone < 0 ? (c.phone + 1) * model.states + k  // after "+N+"
                                                   : senones[static_cast<std::size_t>(c.triphone)][k];
-      for (std::uint32_t s = 0; s < spec.streams; ++s) {
+      for (std::uint32_t s = 0; s < model.streams; ++s) {
         std::uint64_t record = 0;
         ASSERT_EQ(tying.tie_state(static_cast<int>(c.phone), static_cast<int>(c.left), static_cast<int>(c.right),
                                   static_cast<int>(k), static_cast<int>(s), record), 0)
@@ -125,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(ModelImport, TriphoneTable, ::testing::Bool());
 // Gaussians, all within the conventions' stated error.
 TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
   Built b;
-  const SourceModelSpec spec = small_model();
-  build(b, spec);
+  const TestModel model = small_model();
+  build(b, model);
   netcomp::LanguageData data;
   ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
   const netcomp::StateTying tying(data.model);
   const SourceModel source = read_source_model(b.dir.path() / "model");
-  const std::uint32_t senone = testing::triphone_senones(spec)[0][1];  // A between B and C, state 1
-  for (std::uint32_t s = 0; s < spec.streams; ++s) {
+  const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1
+  for (std::uint32_t s = 0; s < model.streams; ++s) {
     std::uint64_t record = 0;
     ASSERT_EQ(tying.tie_state(0, 1, 2, 1, static_cast<int>(s), record), 0);
     const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
@@ -142,7 +142,7 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
     for (std::uint32_t i = 0; i < 3; ++i) kept += MixtureWeights::weight(static_cast<std::uint8_t>(10 * i));
     for (std::uint32_t i = 0; i < 3; ++i) {
       // Cost 10 i belongs to Gaussian d with (d + senone + s) mod 8 = i.
-      const std::uint32_t density = (i + 2 * spec.densities - senone % spec.densities - s) % spec.densities;
+      const std::uint32_t density = (i + 2 * model.densities - senone % model.densities - s) % model.densities;
       const std::uint32_t at = layout->first_gaussian + 3 * i;
       const double weight = std::exp(-conventions::decode_cost(data.model.tables.mixtures.at(at)));
       EXPECT_NEAR(weight, MixtureWeights::weight(static_cast<std::uint8_t>(10 * i)) / kept,
@@ -150,7 +150,7 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
       const auto mean = data.model.tables.means.vector(data.model.tables.mixtures.at(at + 1));
       const auto variance = data.model.tables.variances.vector(data.model.tables.mixtures.at(at + 2));
       const std::size_t offset = source.means.offset(1, s, density);  // codebook of A
-      for (std::uint32_t c = 0; c < spec.width; ++c) {
+      for (std::uint32_t c = 0; c < model.width; ++c) {
         EXPECT_NEAR(conventions::decode_mean(mean[c]), source.means.values[offset + c], conventions::kMeanError);
         const double v = source.variances.values[offset + c];
         EXPECT_NEAR(conventions::decode_variance(variance[c]), v, v * conventions::kVarianceRelativeError);

@@ -11,20 +11,20 @@
 
 namespace vrz::packbuild::testing {
 
-struct TriphoneSpec {
+struct TestTriphone {
   std::string base, left, right;
   char position = 'i';  // i(nternal), b(egin), e(nd), s(ingle)
   std::vector<std::uint16_t> senones;  // one per state; empty: new ones
 };
 
-struct SourceModelSpec {
+struct TestModel {
   std::vector<std::string> phones = {"+N+", "A", "B", "C", "SIL"};  // context-independent
   std::vector<std::string> fillers = {"+N+", "SIL"};
   std::uint32_t states = 3;
   std::uint32_t densities = 8;
   std::uint32_t streams = 3;
   std::uint32_t width = 13;
-  std::vector<TriphoneSpec> triphones;
+  std::vector<TestTriphone> triphones;
   std::vector<std::pair<std::string, std::string>> noise_words = {{"<sil>", "SIL"}, {"[NOISE]", "+N+"}};
   std::map<std::string, std::string> front_end_changes;  // feat.params values replacing the usual ones
   bool text_definition = false;  // mdef in its text form
@@ -34,13 +34,13 @@ struct SourceModelSpec {
 // first (phone × states + state), then the triphones' own in order. The
 // weight of Gaussian d of tied state t in stream s falls with
 // (d + t + s) mod densities, so each tied state has its own heaviest ones.
-std::map<std::string, std::string> write_source_model(const SourceModelSpec& spec);
+std::map<std::string, std::string> write_source_model(const TestModel& model);
 
 // The cost byte of Gaussian d of tied state t in stream s, as written.
-std::uint8_t weight_cost(const SourceModelSpec& spec, std::uint32_t senone, std::uint32_t stream,
+std::uint8_t weight_cost(const TestModel& model, std::uint32_t senone, std::uint32_t stream,
                          std::uint32_t density);
 
-// The tied-state numbers each triphone got (in spec order).
-std::vector<std::vector<std::uint16_t>> triphone_senones(const SourceModelSpec& spec);
+// The tied-state numbers each triphone got (in model order).
+std::vector<std::vector<std::uint16_t>> triphone_senones(const TestModel& model);
 
 }  // namespace vrz::packbuild::testing
