@@ -122,6 +122,16 @@ Seeds model_seeds() {
   return seeds;
 }
 
+// Three Gaussians kept; the pristine test model (its model definition binary
+// or text), and one with an edit to its model definition's triphone table
+// and one to its weights.
+Seeds model_import_seeds() {
+  return {{"pristine", std::string(1, '\x02')},
+          {"pristine-text", std::string(1, '\x0A')},
+          {"edited-mdef", std::string("\x02\x01\x00\xC0\x00\x00\x02", 7)},
+          {"edited-weights", std::string("\x05\x04\x00\x40\x02\x00\x30", 7)}};
+}
+
 void write_seeds(const fs::path& corpus, const std::string& target, const Seeds& seeds) {
   const fs::path dir = corpus / target;
   fs::create_directories(dir);
@@ -143,6 +153,7 @@ int main(int argc, char** argv) {
     write_seeds(corpus, "grammar", grammar_seeds());
     write_seeds(corpus, "lexicon", lexicon_seeds());
     write_seeds(corpus, "model", model_seeds());
+    write_seeds(corpus, "model_import", model_import_seeds());
   } catch (const vrz::RunError& ended) {
     std::cerr << "voderurodazeze-fuzz-seeds: a seed's run ended with status "
               << ended.exit_status() << "\n";

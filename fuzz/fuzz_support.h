@@ -57,7 +57,7 @@ struct FrontEndPack {
 };
 
 // Reads the word list, compound list and magic-word table of the pack at dir.
-// Ends the run (RunEnded) as the front end does when one is bad.
+// Ends the run (RunError) as the front end does when one is bad.
 FrontEndPack read_front_end_pack(const std::string& dir);
 
 // The configuration lines of a text, as the front end reads a file: written
@@ -65,7 +65,7 @@ FrontEndPack read_front_end_pack(const std::string& dir);
 LineList configuration_lines(const std::string& text);
 
 // Both generation passes with the driver's default options; returns the
-// grammar text. Ends the run (RunEnded) where the front end would.
+// grammar text. Ends the run (RunError) where the front end would.
 std::string generate_grammar_text(const LineList& config_lines, const FrontEndPack& pack);
 
 // Set by a target when the input went through every stage.

@@ -19,7 +19,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Numbers = std::vector<std::int32_t>;
 
-// Ends a model run, like RunEnded ends a real one.
+// Ends a model run, like RunError ends a real one.
 struct ModelStop {
   int status;
 };

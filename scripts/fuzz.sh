@@ -4,11 +4,11 @@
 # of its seed corpus. Fails when any target finds a crash, a hang, a leak or
 # a sanitizer report; prints each target's executions and coverage.
 #   scripts/fuzz.sh SECONDS [TARGET...]
-# Targets: configuration pack_text extension_table grammar lexicon model (all
+# Targets: configuration pack_text extension_table grammar lexicon model model_import (all
 # by default). A failing input is left in build/fuzz-runs/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-all_targets=(configuration pack_text extension_table grammar lexicon model)
+all_targets=(configuration pack_text extension_table grammar lexicon model model_import)
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
@@ -30,6 +30,7 @@ max_len() {
   case "$1" in
     lexicon) echo 16384 ;;
     model) echo 1024 ;;
+    model_import) echo 1024 ;;
     *) echo 8192 ;;
   esac
 }

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every package the build and the tests need, with apt-get.
 # Quiet and quick when everything is already there; safe to run again.
+#   scripts/install-deps.sh [english-pack]
+# "english-pack" adds the English dictionary and acoustic model that
+# tools/english-pack/build-english-pack.sh imports (pocketsphinx-en-us).
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,12 @@ packages=(
   nlohmann-json3-dev graphviz
   strace
 )
+for group in "$@"; do
+  case "$group" in
+    english-pack) packages+=(pocketsphinx-en-us) ;;
+    *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/packbuild/dictionary_source.h"
+#include "tools/packbuild/model_builder.h"
 #include "tools/packbuild/model_options.h"
 
 namespace vrz::packbuild {
@@ -57,6 +58,9 @@ struct PackSource {
   // model.txt: the options of the synthetic acoustic model written from it
   // (needs the lexicon's phone table).
   std::optional<ModelOptions> model;
+  // Or model.txt names a model to import ("import DIR"): the tables made
+  // from it for the lexicon's phone table.
+  std::optional<SyntheticModel> imported_model;
 
   // Files copied into the pack unchanged, by name.
   std::map<std::string, std::string> boot_files;

@@ -1,0 +1,144 @@
+// The tables of an imported model that hold numbers rather than structure:
+// mixture records with the heaviest Gaussians of each tied state, the mean
+// and variance vectors with their constants, the HMM shapes with their
+// transition costs, and the silence model.
+#include <cmath>
+#include <numbers>
+
+#include "netcomp/model_conventions.h"
+#include "tools/packbuild/gaussian_selection.h"
+#include "tools/packbuild/model_importer.h"
+
+namespace vrz::packbuild {
+
+namespace conventions = netcomp::model_conventions;
+
+namespace {
+// Tree leaves hold 15-bit record numbers; mixtures name vectors in 16 bits.
+constexpr std::size_t kMaxRecords = 0x8000;
+constexpr std::size_t kMaxVectors = 0x10000;
+}  // namespace
+
+int ModelImporter::gaussians_in(std::uint32_t stream) const {
+  return o_.gaussians.size() == 1 ? o_.gaussians[0] : o_.gaussians[stream];
+}
+
+std::uint32_t ModelImporter::codebook_of(std::uint32_t senone) const {
+  if (src_.means.codebooks == 1) return 0;
+  if (src_.means.codebooks == def_.senones) return senone;
+  return def_.senone_phone[senone];
+}
+
+std::uint16_t ModelImporter::vector_of(std::uint32_t codebook, std::uint32_t stream, std::uint32_t density) {
+  const std::size_t offset = src_.means.offset(codebook, stream, density);
+  if (const auto it = vectors_.find(offset); it != vectors_.end()) return it->second;
+  if (m_.mean_count >= kMaxVectors) throw SourceError(0, "more than 65536 Gaussians: vector numbers are 16 bits");
+  const std::string which = "codebook " + std::to_string(codebook) + ", stream " + std::to_string(stream) +
+                            ", Gaussian " + std::to_string(density);
+  double half_log_det = 0;
+  for (std::uint32_t c = 0; c < src_.means.widths[stream]; ++c) {
+    const auto mean = conventions::encode_mean(src_.means.values[offset + c]);
+    if (!mean) throw SourceError(0, "the mean of " + which + " lies beyond 16 bits");
+    m_.means.push_back(*mean);
+    const double variance = std::max<double>(src_.variances.values[offset + c], conventions::kVarianceFloor);
+    const auto word = conventions::encode_variance(variance);
+    if (!word) throw SourceError(0, "the variance of " + which + " lies beyond 16 bits");
+    m_.variances.push_back(*word);
+    half_log_det += 0.5 * std::log(2 * std::numbers::pi * conventions::decode_variance(*word));
+  }
+  const auto constant = conventions::encode_variance_constant(half_log_det);
+  if (!constant) throw SourceError(0, "the variance constant of " + which + " lies beyond 16 bits");
+  m_.variance_constants.push_back(static_cast<std::uint16_t>(*constant));
+  const auto number = static_cast<std::uint16_t>(m_.mean_count++);
+  ++m_.variance_count;
+  vectors_.emplace(offset, number);
+  return number;
+}
+
+void ModelImporter::add_gaussian(std::uint32_t codebook, std::uint32_t stream, std::uint32_t density,
+                                 double weight) {
+  const auto cost = conventions::encode_probability(weight);
+  if (!cost) throw SourceError(0, "a mixture weight too small for 16 bits");
+  m_.mixtures.push_back(*cost);
+  const std::uint16_t vector = vector_of(codebook, stream, density);
+  m_.mixtures.push_back(vector);  // mean
+  m_.mixtures.push_back(vector);  // variance: same number, both tables grow together
+}
+
+std::uint32_t ModelImporter::record_of(std::uint32_t senone, std::uint32_t stream) {
+  const std::uint32_t key = senone * streams_ + stream;
+  if (const auto it = records_.find(key); it != records_.end()) return it->second;
+  const auto record = static_cast<std::uint32_t>(m_.mixture_starts.size());
+  if (record >= kMaxRecords) throw SourceError(0, "more than 32768 mixture records: tree leaves hold 15 bits");
+  m_.mixture_starts.push_back(static_cast<std::uint32_t>(m_.mixtures.size()));
+  std::vector<double> weights(src_.weights.densities);
+  for (std::uint32_t d = 0; d < weights.size(); ++d) {
+    weights[d] = MixtureWeights::weight(src_.weights.cost(stream, d, senone));
+  }
+  const SelectedGaussians kept = select_heaviest(weights, static_cast<std::size_t>(gaussians_in(stream)));
+  m_.mixtures.push_back(static_cast<std::uint16_t>(kept.densities.size()));
+  for (std::size_t i = 0; i < kept.densities.size(); ++i) {
+    add_gaussian(codebook_of(senone), stream, kept.densities[i], kept.weights[i]);
+  }
+  kept_sum_[stream] += kept.kept;
+  ++kept_records_[stream];
+  records_.emplace(key, record);
+  return record;
+}
+
+// An HMM record of n × n values (n = emitting states + 1): n, then the costs
+// of entering each emitting state, then per emitting state the costs of
+// going to each emitting state and to the exit.
+void ModelImporter::add_hmm(std::uint32_t matrix) {
+  const std::uint32_t states = def_.states;
+  m_.hmm_offsets.push_back(static_cast<std::uint32_t>(m_.hmms.size()));
+  m_.hmms.push_back(static_cast<std::uint16_t>(states + 1));
+  for (std::uint32_t j = 0; j < states; ++j) m_.hmms.push_back(j == 0 ? 0 : conventions::kNoTransition);
+  for (std::uint32_t i = 0; i < states; ++i) {
+    for (std::uint32_t j = 0; j <= states; ++j) {
+      const double p = src_.transitions.at(matrix, i, j);
+      const auto cost = conventions::encode_probability(p);
+      m_.hmms.push_back(p > 0 && cost ? *cost : conventions::kNoTransition);
+    }
+  }
+}
+
+// One HMM per pack phone (the HMM number is the phone number), then the
+// silence HMM.
+void ModelImporter::make_hmms() {
+  for (std::uint8_t phone : source_phone_) add_hmm(def_.entries[phone].transition);
+  add_hmm(def_.entries[silence_].transition);
+}
+
+// The compiler gives the silence unit the same records in every stream, so
+// each silence record holds the heaviest Gaussians of the silence state in
+// every stream, each stream's weights as in its own mixture: in stream s the
+// Gaussians of s score the frame as the silence state does.
+void ModelImporter::make_silence() {
+  for (std::uint32_t k = 0; k < def_.states; ++k) {
+    const auto record = static_cast<std::uint32_t>(m_.mixture_starts.size());
+    if (record >= kMaxRecords) throw SourceError(0, "more than 32768 mixture records: tree leaves hold 15 bits");
+    m_.mixture_starts.push_back(static_cast<std::uint32_t>(m_.mixtures.size()));
+    const std::uint32_t senone = def_.senone(def_.entries[silence_], k);
+    std::vector<SelectedGaussians> per_stream;
+    std::size_t count = 0;
+    for (std::uint32_t s = 0; s < streams_; ++s) {
+      std::vector<double> weights(src_.weights.densities);
+      for (std::uint32_t d = 0; d < weights.size(); ++d) {
+        weights[d] = MixtureWeights::weight(src_.weights.cost(s, d, senone));
+      }
+      per_stream.push_back(select_heaviest(weights, static_cast<std::size_t>(gaussians_in(s))));
+      count += per_stream.back().densities.size();
+    }
+    m_.mixtures.push_back(static_cast<std::uint16_t>(count));
+    for (std::uint32_t s = 0; s < streams_; ++s) {
+      for (std::size_t i = 0; i < per_stream[s].densities.size(); ++i) {
+        add_gaussian(codebook_of(senone), s, per_stream[s].densities[i], per_stream[s].weights[i]);
+      }
+    }
+    m_.silence.push_back(static_cast<std::uint16_t>(record));
+  }
+  m_.silence.push_back(static_cast<std::uint16_t>(pack_phones_.size()));
+}
+
+}  // namespace vrz::packbuild

@@ -1,0 +1,163 @@
+// The importer on small models written by the tests: the pack it builds is
+// loaded by the compiler's own loader and tied by the compiler's own tree
+// walk, so these tests see what a compiled package will hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "netcomp/language_files.h"
+#include "netcomp/model_conventions.h"
+#include "netcomp/state_tying.h"
+#include "testutil/temp_dir.h"
+#include "tools/packbuild/pack_builder.h"
+#include "tools/packbuild/source_model.h"
+#include "tools/packbuild/testing/source_model_writer.h"
+
+namespace vrz::packbuild {
+namespace {
+
+namespace conventions = netcomp::model_conventions;
+using testing::TestModel;
+using testing::TestTriphone;
+
+constexpr std::uint32_t kSp = 3;  // the boundary: after the pack's phones A B C
+
+TestModel small_model() {
+  TestModel model;
+  model.triphones = {
+      {"A", "B", "C", 'i', {}},       // 0
+      {"A", "C", "B", 'i', {}},       // 1
+      {"A", "SIL", "B", 'b', {}},     // 2
+      {"A", "B", "SIL", 'e', {}},     // 3
+      {"A", "SIL", "SIL", 's', {}},   // 4
+      {"B", "A", "A", 'i', {}},       // 5
+      {"B", "A", "C", 'b', {}},       // 6: beside A at a word's beginning: another word's phone
+      {"C", "B", "B", 'i', {9, 10, 11}},  // 7: shares the tied states of C alone
+  };
+  return model;
+}
+
+std::string import_model_text(const std::string& extra = "") {
+  return "import ../model\nsilence SIL\nnoise +N+\ngaussians 3\nclass VOWELISH A C\n" + extra;
+}
+
+struct Built {
+  testutil::TempDir dir;
+  std::vector<std::string> notes;
+};
+
+// Writes the model and a pack source around it and builds the pack.
+void build(Built& b, const TestModel& model, const std::string& model_text = import_model_text()) {
+  for (const auto& [name, bytes] : testing::write_source_model(model)) b.dir.write("model/" + name, bytes);
+  b.dir.write("src/words.txt", "ABC\n");
+  b.dir.write("src/magic_words.txt", "ABC\n");
+  b.dir.write("src/alphabet.txt", "A B C\n");
+  b.dir.write("src/phones.txt", "A B C\n");
+  b.dir.write("src/dictionary.txt", "ABC A B C\n");
+  b.dir.write("src/model.txt", model_text);
+  const PackSource source = read_pack_source(b.dir.path() / "src");
+  b.notes = source.notes;
+  write_pack(source, b.dir.path() / "pack");
+}
+
+struct TyingCase {
+  std::uint32_t phone, left, right;
+  int triphone;        // index into small_model().triphones, or -1: the phone alone
+  const char* what;
+};
+
+class TriphoneTable : public ::testing::TestWithParam<bool> {};
+
+// The model definition in its binary and its text form.
+TEST_P(TriphoneTable, TreesReproduceIt) {
+  Built b;
+  TestModel model = small_model();
+  model.text_definition = GetParam();
+  build(b, model);
+  netcomp::LanguageData data;
+  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
+  const netcomp::StateTying tying(data.model);
+  const auto senones = testing::triphone_senones(model);
+  const TyingCase cases[] = {
+      {0, 1, 2, 0, "inside a word"},
+      {0, 2, 1, 1, "inside a word, contexts swapped"},
+      {0, kSp, 1, 2, "first phone: silence on the left"},
+      {0, 1, kSp, 3, "last phone: silence on the right"},
+      {0, kSp, kSp, 4, "one-phone word"},
+      {1, 0, 0, 5, "another phone"},
+      {1, 0, 2, 6, "no internal triphone: the one at another word position"},
+      {2, 1, 1, 7, "a triphone tied to the phone alone"},
+      {2, 0, 0, -1, "no triphone at all: the phone alone"},
+      {0, 0, 0, -1, "no triphone at all, first phone"},
+  };
+  // Record numbers are the importer's own: the tying must map tied states
+  // of the source to records one to one, in every stream.
+  std::map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t> source_of;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> record_of;
+  for (const TyingCase& c : cases) {
+    for (std::uint32_t k = 0; k < model.states; ++k) {
+      const std::uint32_t senone = c.triphone < 0 ? (c.phone + 1) * model.states + k  // after "+N+"
+                                                  : senones[static_cast<std::size_t>(c.triphone)][k];
+      for (std::uint32_t s = 0; s < model.streams; ++s) {
+        std::uint64_t record = 0;
+        ASSERT_EQ(tying.tie_state(static_cast<int>(c.phone), static_cast<int>(c.left), static_cast<int>(c.right),
+                                  static_cast<int>(k), static_cast<int>(s), record), 0)
+            << c.what;
+        const auto [a, new_record] = source_of.emplace(std::pair{s, record}, senone);
+        EXPECT_EQ(a->second, senone) << c.what << ", state " << k << ", stream " << s;
+        const auto [b2, new_senone] = record_of.emplace(std::pair{s, senone}, record);
+        EXPECT_EQ(b2->second, record) << c.what << ", state " << k << ", stream " << s;
+      }
+    }
+  }
+  // Triphones 0-5 and 7 are met; 6 sits beside another word's phone.
+  ASSERT_GE(b.notes.size(), 2u);
+  EXPECT_NE(b.notes[0].find("give 21 of the 21 triphone states"), std::string::npos) << b.notes[0];
+  EXPECT_NE(b.notes[1].find("3 at a word boundary beside a phone other than silence"), std::string::npos)
+      << b.notes[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelImport, TriphoneTable, ::testing::Bool());
+
+// The record of a tied state holds its k heaviest Gaussians, heaviest
+// first, with weights renormalised over them, and the vectors of those
+// Gaussians, all within the conventions' stated error.
+TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
+  Built b;
+  const TestModel model = small_model();
+  build(b, model);
+  netcomp::LanguageData data;
+  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
+  const netcomp::StateTying tying(data.model);
+  const SourceModel source = read_source_model(b.dir.path() / "model");
+  const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1
+  for (std::uint32_t s = 0; s < model.streams; ++s) {
+    std::uint64_t record = 0;
+    ASSERT_EQ(tying.tie_state(0, 1, 2, 1, static_cast<int>(s), record), 0);
+    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->gaussians, 3u);
+    double kept = 0;
+    for (std::uint32_t i = 0; i < 3; ++i) kept += MixtureWeights::weight(static_cast<std::uint8_t>(10 * i));
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      // Cost 10 i belongs to Gaussian d with (d + senone + s) mod 8 = i.
+      const std::uint32_t density = (i + 2 * model.densities - senone % model.densities - s) % model.densities;
+      const std::uint32_t at = layout->first_gaussian + 3 * i;
+      const double weight = std::exp(-conventions::decode_cost(data.model.tables.mixtures.at(at)));
+      EXPECT_NEAR(weight, MixtureWeights::weight(static_cast<std::uint8_t>(10 * i)) / kept,
+                  weight * (std::exp(conventions::kCostError) - 1));
+      const auto mean = data.model.tables.means.vector(data.model.tables.mixtures.at(at + 1));
+      const auto variance = data.model.tables.variances.vector(data.model.tables.mixtures.at(at + 2));
+      const std::size_t offset = source.means.offset(1, s, density);  // codebook of A
+      for (std::uint32_t c = 0; c < model.width; ++c) {
+        EXPECT_NEAR(conventions::decode_mean(mean[c]), source.means.values[offset + c], conventions::kMeanError);
+        const double v = source.variances.values[offset + c];
+        EXPECT_NEAR(conventions::decode_variance(variance[c]), v, v * conventions::kVarianceRelativeError);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrz::packbuild
