@@ -130,16 +130,25 @@ Package earlier_package(const TempDir& dir) {
   return package;
 }
 
+// The compiler run as the unprivileged user "nobody", whom the write
+// permission binds where the immutable flag cannot be set (root ignores it).
+ProgramRun compile_as_nobody(const TempDir& dir, const std::vector<std::string>& args) {
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  std::vector<std::string> command{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                   compiler_program().string()};
+  command.insert(command.end(), args.begin(), args.end());
+  return run_program("/usr/bin/setpriv", command, dir.path());
+}
+
 TEST(OutputFaults, ReadOnlyOutputDirectoryKeepsTheEarlierPackage) {
   TempDir dir;
   const Package before = earlier_package(dir);
   {
     ReadOnlyDirectory read_only(dir.path() / "SD");
-    if (!read_only.refuses_new_files()) {
-      GTEST_SKIP() << "neither the immutable flag nor the permissions make a directory read-only "
-                      "for this user on this file system";
-    }
-    const ProgramRun run = compile(dir, run_args("SD", "2"));
+    const bool as_nobody = !read_only.refuses_new_files();
+    ASSERT_TRUE(!as_nobody || ::geteuid() == 0) << "the permissions bind every user but root";
+    const ProgramRun run =
+        as_nobody ? compile_as_nobody(dir, run_args("SD", "2")) : compile(dir, run_args("SD", "2"));
     // The compiler is the first to write, and its files go first.
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, kBanner + kWarranty + " Language files sucessfully loaded \n" +

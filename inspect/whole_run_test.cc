@@ -25,9 +25,6 @@ TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
                               "' -c '" + std::string(source) + "/examples/everyday.cfg' -s '" +
                               package.string() + "' > '" + out.file("run.log") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << testutil::read_file(out.file("run.log"));
-  if (!std::filesystem::exists(package / "boot5501.bin")) {
-    GTEST_SKIP() << "the compiler does not write the network files yet";
-  }
   const CheckResult result = check_package(load_package(package.string()), stabilizer_word_list());
   EXPECT_TRUE(result.holds()) << format_check_result(package.string(), result);
 }
