@@ -3,7 +3,10 @@
 # UndefinedBehaviorSanitizer) and runs each one for SECONDS on a scratch copy
 # of its seed corpus. Fails when any target finds a crash, a hang, a leak or
 # a sanitizer report; prints each target's executions and coverage.
-#   scripts/fuzz.sh SECONDS [TARGET...]
+#   scripts/fuzz.sh SECONDS [--results FILE] [TARGET...]
+# With --results, FILE is written as a markdown report of the run, from
+# libFuzzer's final statistics: how the targets ran, then per target its
+# executions, coverage, peak memory and findings.
 # Targets: configuration pack_text extension_table grammar lexicon model model_import (all
 # by default). A failing input is left in build/fuzz-runs/<target>/.
 set -euo pipefail
@@ -15,6 +18,11 @@ if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 seconds="$1"; shift
+results=""
+if [ "${1:-}" = "--results" ]; then
+  results="$2"
+  shift 2
+fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -40,6 +48,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runs="$root/build/fuzz-runs"
 failed=()
 summary=()
+rows=()
+commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' (with changes)')"
+load_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 for target in "${targets[@]}"; do
   program="$build/fuzz/fuzz_$target"
   if [ ! -x "$program" ]; then
@@ -61,13 +72,35 @@ for target in "${targets[@]}"; do
   executions="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || true)"
   coverage="$(grep -o 'cov: [0-9]*' "$work/log" | tail -1 || true)"
   line="$target: ${executions:-?} executions, ${coverage:-cov: ?}"
+  final_cov="$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/log" | tail -1 | awk '{ print $2 " / " $4 }' || true)"
+  peak="$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || true)"
+  finding="none"
   if [ "$status" -ne 0 ] || ls "$work/artifacts/"* >/dev/null 2>&1; then
     line="$line, FAILED (status $status; log $work/log)"
     failed+=("$target")
+    finding="$(grep -m1 -oE 'ERROR: [A-Za-z]+: [a-z-]+|ERROR: libFuzzer: [a-z -]+' "$work/log" || echo "status $status")"
     grep -E 'ERROR|SUMMARY|Test unit written' "$work/log" | head -5 || true
   fi
   summary+=("$line")
+  rows+=("| \`$target\` | ${executions:-?} | ${final_cov:-?} | ${peak:-?} MB | $finding |")
 done
+
+if [ -n "$results" ]; then
+  {
+    echo "# Fuzz runs"
+    echo
+    echo "Written by \`scripts/fuzz.sh $seconds --results\` from libFuzzer's final statistics."
+    echo "Commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, load $load_start at the start."
+    echo "The targets ran one after another, each alone for ${seconds} s (\`-max_total_time\`),"
+    echo "built with $(clang --version | head -1), libFuzzer, AddressSanitizer and"
+    echo "UndefinedBehaviorSanitizer (LeakSanitizer on), starting from the committed seeds"
+    echo "and regressions."
+    echo
+    echo "| Target | Executions | Coverage (cov / ft) | Peak RSS | Findings |"
+    echo "|---|---:|---:|---:|---|"
+    printf '%s\n' "${rows[@]}"
+  } > "$results"
+fi
 
 echo
 printf '%s\n' "${summary[@]}"

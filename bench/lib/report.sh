@@ -274,6 +274,21 @@ flush_section() {
   echo "by \`strace -T\`), inside the compiler's wall time above. The floor does not flush."
 }
 
+# A remark on a busy machine, only when the measured load says so: a load
+# average (1 min, at the start or the end) above half the cores.
+noise_remark() {
+  local busiest
+  busiest=$(echo "$load_start $load_end" | awk '{ m = $1 > $4 ? $1 : $4; print m }')
+  awk -v load="$busiest" -v cores="$(nproc)" 'BEGIN { exit !(load > cores / 2) }' || return 0
+  cat <<EOT
+**The machine was busy while this ran** (load average $busiest on $(nproc)
+cores; see the table below): wall times are inflated and spread out (see
+min – max), and a run may wait for a core, so its wall time can exceed its CPU
+time. Trust the ratios and the instruction counts first; the wall-clock
+figures should be taken again on a quiet machine.
+EOT
+}
+
 write_results() {
   [ "$quick" = yes ] || compute_growth
   results_head
@@ -341,13 +356,7 @@ times are medians, ratios are medians of the round-by-round ratios. The pack
 files are in the page cache (warm runs). Instruction counts come from
 valgrind's callgrind and barely move from run to run.
 
-**The machine was shared and noisy while this ran** (other developers'
-builds and tests on its $(nproc) cores; the load average is in the table
-below): wall times are inflated and spread out (see min – max), and a run may
-wait for a core, so its wall time can exceed its CPU time. Trust the ratios
-and the instruction counts first; the wall-clock figures should be taken again
-on a quiet machine.
-
+$(noise_remark)
 ## Machine
 
 $(machine_table)
