@@ -1,0 +1,203 @@
+#include "lint/linter.h"
+
+#include <algorithm>
+
+#include "config/config_lookup.h"
+#include "config/config_syntax.h"
+#include "config/settings_table.h"
+
+namespace vrz::lint {
+
+using std::to_string;
+
+std::vector<LintProblem> Linter::run() {
+  for (const ContinuationFault& fault : config_.continuation_faults) {
+    error_at(fault.line, continuation_message(fault));
+  }
+  check_keys();
+  check_settings();
+  check_magic_section();
+  check_commands();
+  check_collisions();
+  check_word_count();
+  check_pronunciations();
+  check_unread_lines();
+  std::stable_sort(problems_.begin(), problems_.end(),
+                   [](const LintProblem& a, const LintProblem& b) { return a.line < b.line; });
+  return problems_;
+}
+
+std::size_t Linter::line_of(std::size_t index) const {
+  return index < config_.line_numbers.size() ? config_.line_numbers[index] : 0;
+}
+
+void Linter::error_at(std::size_t line, std::string message) {
+  problems_.push_back({line, Severity::kError, std::move(message)});
+}
+
+void Linter::warning_at(std::size_t line, std::string message) {
+  problems_.push_back({line, Severity::kWarning, std::move(message)});
+}
+
+void Linter::warning(std::size_t index, std::string message) {
+  warning_at(line_of(index), std::move(message));
+}
+
+std::vector<std::string> Linter::known_keys() {
+  std::vector<std::string> keys = SettingsTable::setting_keys();
+  keys.push_back("__FUZZY:");
+  keys.emplace_back(kMagicMarker);
+  for (std::size_t n = 1; n <= kCommandKeys; ++n) keys.push_back(command_key(n));
+  return keys;
+}
+
+void Linter::check_keys() {
+  const std::vector<std::string> keys = known_keys();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string key = key_of_line(lines_[i]);
+    if (key.empty()) continue;
+    read_[i] = true;
+    if (SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) {
+      note_text_after_key(i, key);
+      continue;
+    }
+    error(i, "unknown key \"" + key + "\"" + did_you_mean(suggest_among(keys, key)));
+    if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
+  }
+}
+
+// '__NOISE: QUIET' on one line: the compiler never reads the text there.
+void Linter::note_text_after_key(std::size_t i, const std::string& key) {
+  if (key == "__FUZZY:") {
+    warning(i, "__FUZZY: has no effect; the compiler's --fuzzy option sets the fuzzy value");
+    if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
+    return;
+  }
+  const std::size_t colon = lines_[i].find(':');
+  if (colon != std::string::npos && colon + 1 < lines_[i].size()) {
+    warning(i, "the text after \"" + key + "\" on its own line is never read; write it on the "
+               "line below the key");
+  }
+}
+
+void Linter::check_settings() {
+  for (const std::string& key : SettingsTable::setting_keys()) {
+    const std::size_t at = find_line(lines_, 0, key);
+    if (at == lines_.size()) continue;
+    if (at + 1 == lines_.size()) {
+      warning(at, key + " is the last line, so it has no value; the default " +
+                      SettingsTable::default_word(key) + " applies");
+    } else {
+      read_[at + 1] = true;
+      check_setting_value(at + 1, key, lines_[at + 1]);
+    }
+    const std::size_t again = find_line(lines_, at + 1, key);
+    if (again != lines_.size()) {
+      warning(again, key + " is given again; only the first one (line " + to_string(line_of(at)) +
+                         ") counts");
+    }
+  }
+}
+
+void Linter::check_setting_value(std::size_t i, const std::string& key, const std::string& value) {
+  const std::vector<std::string> allowed = SettingsTable::allowed_words(key);
+  if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return;
+  std::string list;
+  for (const std::string& word : allowed) list += (list.empty() ? "" : ", ") + word;
+  std::string message = "\"" + value + "\" is not a value of " + key;
+  if (!key_of_line(value).empty()) message += " (a key line stands where its value belongs)";
+  error(i, message + "; allowed: " + list + did_you_mean(suggest_among(allowed, value)));
+}
+
+void Linter::check_magic_section() {
+  const std::size_t marker = find_line(lines_, 0, std::string(kMagicMarker));
+  if (marker == lines_.size()) {
+    error_at(0, "no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"");
+    return;
+  }
+  if (marker + 1 == lines_.size()) {
+    error(marker, "the magic word is missing below \"__MAGIC WORD:\"");
+    return;
+  }
+  const std::size_t end = find_line(lines_, marker + 1, std::string(kCommandMarker));
+  if (end - marker - 1 > kMaxMagicWords) {
+    error(marker + 1 + kMaxMagicWords,
+          "more than two magic words: every line between \"__MAGIC WORD:\" and the first command "
+          "counts as one (settings belong after the commands)");
+  }
+  for (std::size_t i = marker + 1; i < end; ++i) {
+    read_[i] = true;
+    if (key_of_line(lines_[i]).empty()) add_magic_word(i, lines_[i]);
+  }
+}
+
+void Linter::add_magic_word(std::size_t i, const std::string& word) {
+  auto found = pack_.magic_words().find(word);
+  if (found == pack_.magic_words().end()) {
+    std::vector<std::string> candidates;
+    for (const auto& entry : pack_.magic_words()) candidates.push_back(entry.first);
+    error(i, word + " is not a magic word of this pack" + did_you_mean(suggest_among(candidates, word)));
+    return;
+  }
+  const std::vector<std::string>& variants = found->second;
+  if (variants.size() < kMinVariants) {
+    error(i, "the pack gives " + word + " only " + to_string(variants.size()) +
+                 " variants, the compiler needs six or more");
+    return;
+  }
+  add_entry({word, EntryKind::kMagicWord, word, line_of(i)});
+  const std::int32_t fuzzy = std::min(options_.fuzzy, static_cast<std::int32_t>(kLargestFuzzy));
+  std::vector<std::string> heard_variants;  // in the table's order
+  for (std::int32_t k = 6; k > 6 - fuzzy; --k) {
+    if (static_cast<std::size_t>(k) < variants.size()) {
+      add_entry({variants[k], EntryKind::kVariant, word, line_of(i)});
+      if (pack_.vocabulary().contains(variants[k])) heard_variants.insert(heard_variants.begin(), variants[k]);
+    }
+  }
+  warn_unlisted_variants(i, word, heard_variants);
+  for (const std::string& stabilizer : stabilizer_word_list()) {
+    if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
+      add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});
+    }
+  }
+}
+
+// A variant group of the command file holds five variants; at fuzzy 6 and 7
+// the recognizer hears more, which the device does not take for the magic
+// word.
+void Linter::warn_unlisted_variants(std::size_t i, const std::string& word,
+                                    const std::vector<std::string>& heard_variants) {
+  if (heard_variants.size() <= kMaxCommandWords) return;
+  std::string extra;
+  for (std::size_t k = kMaxCommandWords; k < heard_variants.size(); ++k) {
+    extra += (extra.empty() ? "" : " and ") + heard_variants[k];
+  }
+  warning(i, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " + extra +
+                 ", which the command file does not list as variants of " + word);
+}
+
+void Linter::add_entry(const EntryWord& entry) {
+  for (const EntryWord& known : entries_) {
+    if (known.word == entry.word) return;
+  }
+  entries_.push_back(entry);
+  if (pack_.vocabulary().contains(entry.word)) {
+    use_word(entry.word, entry.line);
+    return;
+  }
+  if (entry.kind == EntryKind::kMagicWord) {
+    error_at(entry.line, "the magic word " + entry.word +
+                             " is not in the vocabulary: the recognizer would not listen for it");
+  } else if (entry.kind == EntryKind::kVariant) {
+    warning_at(entry.line, "the variant " + entry.word + " of " + entry.magic_word +
+                               " is not in the vocabulary and is left out");
+  }
+}
+
+void Linter::check_unread_lines() {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (!read_[i]) warning(i, "this line belongs to no key and is read by nothing");
+  }
+}
+
+}  // namespace vrz::lint

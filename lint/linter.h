@@ -1,0 +1,92 @@
+// The configuration checker's walk over one configuration: each check adds
+// its problems with their lines, and run() gives them all in line order. The
+// key, setting and magic-word checks are in linter.cc, the command and word
+// checks in linter_commands.cc. Tested by config_lint_test.cc.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/line_reader.h"
+#include "lint/config_lint.h"
+#include "lint/lint_pack.h"
+#include "lint/lint_texts.h"
+
+namespace vrz::lint {
+
+constexpr std::size_t kMaxMagicWords = 2;
+constexpr std::size_t kMinVariants = 6;
+constexpr std::size_t kMaxWordLength = 31;
+constexpr std::size_t kMaxWords = 256;
+
+enum class EntryKind { kMagicWord, kVariant, kStabilizer };
+
+struct EntryWord {
+  std::string word;
+  EntryKind kind;
+  std::string magic_word;  // the magic word it belongs to
+  std::size_t line;
+};
+
+struct Command {
+  std::size_t number;
+  std::size_t line;
+  std::vector<std::string> words;  // as written
+};
+
+class Linter {
+ public:
+  Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
+      : config_(without_byte_order_mark(std::move(config))), lines_(config_.lines), pack_(pack),
+        options_(options), read_(lines_.size(), false) {}
+
+  std::vector<LintProblem> run();
+
+ private:
+  std::size_t line_of(std::size_t index) const;
+  void error_at(std::size_t line, std::string message);
+  void warning_at(std::size_t line, std::string message);
+  void error(std::size_t index, std::string message) { error_at(line_of(index), std::move(message)); }
+  void warning(std::size_t index, std::string message);
+  static std::vector<std::string> known_keys();
+  void check_keys();
+  // '__NOISE: QUIET' on one line: the compiler never reads the text there.
+  void note_text_after_key(std::size_t i, const std::string& key);
+  void check_settings();
+  void check_setting_value(std::size_t i, const std::string& key, const std::string& value);
+  void check_magic_section();
+  void add_magic_word(std::size_t i, const std::string& word);
+  // A variant group of the command file holds five variants; at fuzzy 6
+  // and 7 the recognizer hears more, which the device does not take for the
+  // magic word.
+  void warn_unlisted_variants(std::size_t i, const std::string& word,
+                              const std::vector<std::string>& heard_variants);
+  void add_entry(const EntryWord& entry);
+  void check_commands();
+  void check_command(std::size_t number, std::size_t i);
+  void report_unknown_word(std::size_t i, const std::string& word);
+  void use_word(const std::string& word, std::size_t line);
+  void use_extension(const std::string& key, std::size_t line);
+  // One-word commands that are also entry words of the magic-word part.
+  void check_collisions();
+  void check_word_count();
+  void check_pronunciations();
+  void check_unread_lines();
+
+  NumberedLines config_;
+  const LineList& lines_;
+  LintPack& pack_;
+  const LintOptions& options_;
+  std::vector<bool> read_;
+  std::vector<LintProblem> problems_;
+  std::vector<EntryWord> entries_;
+  std::vector<Command> commands_;
+  std::map<std::string, std::size_t> grammar_words_;  // word to the first line using it
+  std::set<std::string> extensions_used_;
+  bool extension_table_reported_ = false;
+};
+
+}  // namespace vrz::lint
