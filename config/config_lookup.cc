@@ -2,8 +2,8 @@
 
 #include <boost/tokenizer.hpp>
 
-#include "config/settings_table.h"
 #include "common/run_error.h"
+#include "config/settings_table.h"
 
 namespace vrz {
 

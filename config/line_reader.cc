@@ -10,8 +10,8 @@
 
 #include <boost/spirit/include/classic_core.hpp>
 
-#include "config/physical_lines.h"
 #include "common/run_error.h"
+#include "config/physical_lines.h"
 
 namespace vrz {
 namespace {

@@ -1,7 +1,7 @@
 #include "config/settings_encoding.h"
 
-#include "config/config_lookup.h"
 #include "common/run_error.h"
+#include "config/config_lookup.h"
 
 namespace vrz {
 namespace {

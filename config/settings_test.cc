@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/run_error.h"
 #include "config/settings_encoding.h"
 #include "config/settings_table.h"
-#include "common/run_error.h"
 #include "testutil/capture.h"
 #include "testutil/temp_dir.h"
 

@@ -24,9 +24,13 @@ void read_word_material(const std::string& source_dir, const std::string& word_l
 }
 
 GrammarOptions grammar_options(const RunContext& context) {
-  return {context.fuzzy,         context.stabilizer,       context.stabilizer_off,
-          context.optimizer_off, context.state_detection,  context.stabilizer_words,
-          context.exits_rule,    context.magic_marker,     context.command_marker};
+  GrammarOptions options;
+  options.fuzzy = context.fuzzy;
+  options.stabilizer = context.stabilizer;
+  options.stabilizer_off = context.stabilizer_off;
+  options.optimizer_off = context.optimizer_off;
+  options.state_detection = context.state_detection;
+  return options;
 }
 
 }  // namespace vrz

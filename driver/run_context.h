@@ -1,15 +1,14 @@
-// The run-wide values that every stage reads: filled from the command line
-// before the first stage runs, changed afterwards only where noted.
+// The run-wide values the driver owns: filled from the command line before
+// the first stage runs, changed afterwards only where noted. The stages get
+// what they need of them as typed options (GrammarOptions, CompileOptions).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/package_layout.h"
-#include "config/config_syntax.h"
-#include "driver/diagnostics.h"
+#include "common/diagnostics.h"
+#include "vocab/pack_file_names.h"
 
 namespace vrz {
 
@@ -17,13 +16,9 @@ struct RunContext {
   std::string tool_name = kToolName;
   std::string version = "v2.004";  // the driver appends " (Linux Version)"
   std::string source_dir;          // ends in "/" once stored
-  std::array<std::string, 3> stabilizer_words{std::string(kStabilizerWords[0]),
-                                              std::string(kStabilizerWords[1]),
-                                              std::string(kStabilizerWords[2])};
-  std::string exits_rule = "_EXITS";
   std::string grammar_text;
   std::string options_file_path;
-  std::string word_list_path = "LRS-41.bin";
+  std::string word_list_path{kWordListFile};  // the pack's own unless -w names another
   std::string training_command_male = "TRAINIERE MANN";
   std::string training_command_female = "TRAINIERE FRAU";
   std::vector<std::string> magic_line_list;
@@ -33,9 +28,6 @@ struct RunContext {
   bool stabilizer = true;
   bool stabilizer_off = false;
   bool optimizer_off = false;
-  std::string command_file_name{kCommandFile};
-  std::string magic_marker{kMagicMarker};
-  std::string command_marker{kCommandMarker};
 
   // The driver's own values.
   std::string config_path;

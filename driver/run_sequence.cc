@@ -1,27 +1,28 @@
 #include "driver/run_sequence.h"
 
 #include <exception>
-#include <new>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 
+#include "common/run_error.h"
 #include "config/line_reader.h"
-#include "options/options_file.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
-#include "common/run_error.h"
+#include "driver/diagnostics.h"
 #include "driver/front_end_steps.h"
 #include "driver/run_context.h"
 #include "driver/written_configuration.h"
-#include "lint/config_lint.h"
-#include "proof/self_check.h"
 #include "grammar/grammar_passes.h"
+#include "lint/config_lint.h"
 #include "netcomp/compile_network.h"
+#include "options/options_file.h"
 #include "package/boot_file_table.h"
 #include "package/command_file.h"
 #include "package/output_package.h"
 #include "package/staged_output.h"
+#include "proof/self_check.h"
 #include "vocab/extension_registry.h"
 #include "vocab/magic_word_table.h"
 #include "vocab/pack_file_names.h"
@@ -80,7 +81,7 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
   lists.extensions.emplace(context.source_dir);
 }
 
-// Steps 13 to 15: both generation passes; the grammar text for the compiler.
+// Both generation passes; the grammar text for the compiler.
 void generate_grammar_text(RunContext& context, RunLists& lists) {
   GrammarOptions options = grammar_options(context);
   GrammarInputs inputs{lists.config.lines, lists.vocabulary, lists.magic_words, *lists.extensions,
@@ -89,9 +90,7 @@ void generate_grammar_text(RunContext& context, RunLists& lists) {
   context.stabilizer = options.stabilizer;
   context.magic_line_list = lists.grammar.magic_line_list;
   const std::vector<std::string> stabilizers =
-      context.stabilizer ? std::vector<std::string>(context.stabilizer_words.begin(),
-                                                    context.stabilizer_words.end())
-                         : std::vector<std::string>();
+      context.stabilizer ? stabilizer_word_list() : std::vector<std::string>();
   lists.written = written_configuration(lists.config, lists.vocabulary, *lists.extensions,
                                         context.magic_line_list, stabilizers);
 }
@@ -114,7 +113,7 @@ void save_grammar_text(const RunContext& context) {
   }
 }
 
-// Step 11: the possible-options file. Returns true when the run ends there.
+// The possible-options file (-u). Returns true when the run ends there.
 bool write_possible_options(const RunContext& context, RunLists& lists) {
   if (context.options_file_path.empty()) return false;
   write_options_file(context.options_file_path, lists.vocabulary.words(), lists.compound_list,
@@ -124,7 +123,7 @@ bool write_possible_options(const RunContext& context, RunLists& lists) {
   return !context.config_given;
 }
 
-// Step 16: the network compiler writes its files into the staging directory;
+// The network compiler writes its files into the staging directory;
 // it prints its own lines, and its failure ends the run with status 1.
 void compile_recognition_network(const RunContext& context, const OutputLocation& output,
                                  RunLists& lists) {
@@ -149,7 +148,7 @@ void prove_staged_package(const OutputLocation& output, const RunLists& lists) {
   }
 }
 
-// Step 19: the words of the package (silence and rule names aside) and the
+// The words of the package (silence and rule names aside) and the
 // fuzzy value as the user gave it.
 void print_word_count(const RunContext& context, const RunLists& lists) {
   std::int64_t words = 0;
@@ -160,7 +159,7 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
             << "\n" << " Fuzzy parameter: " << context.user_fuzzy << std::flush;
 }
 
-// Steps 16 to 20, with every package file staged until the run has succeeded.
+// The package, with every file staged until the run has succeeded.
 void write_package(const RunContext& context, RunLists& lists) {
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
@@ -168,7 +167,7 @@ void write_package(const RunContext& context, RunLists& lists) {
 
   BootFileTable boot_table;
   read_boot_file_table(output.write_dir, boot_table);
-  write_command_file(output, context.command_file_name, lists.grammar.magic_words,
+  write_command_file(output, std::string(kCommandFile), lists.grammar.magic_words,
                      lists.magic_words, lists.grammar.word_index, boot_table,
                      lists.grammar.slot_table, lists.config.lines, context.magic_line_list,
                      *lists.extensions, lists.settings, {false, context.fuzzy});

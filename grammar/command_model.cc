@@ -3,8 +3,8 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/tokenizer.hpp>
 
-#include "config/config_lookup.h"
 #include "common/run_error.h"
+#include "config/config_lookup.h"
 
 namespace vrz {
 namespace {

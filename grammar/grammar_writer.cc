@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "config/config_lookup.h"
 #include "common/run_error.h"
+#include "config/config_lookup.h"
 #include "grammar/grammar_optimizer.h"
 
 namespace vrz {

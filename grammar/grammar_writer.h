@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "config/config_syntax.h"
 #include "config/line_reader.h"
 #include "config/settings_table.h"
 #include "grammar/command_model.h"
@@ -27,10 +28,12 @@ struct GrammarOptions {
   bool stabilizer_off = false;
   bool optimizer_off = false;
   bool state_detection = true;
-  std::array<std::string, 3> stabilizer_words{"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"};
+  std::array<std::string, 3> stabilizer_words{std::string(kStabilizerWords[0]),
+                                              std::string(kStabilizerWords[1]),
+                                              std::string(kStabilizerWords[2])};
   std::string exits_rule = "_EXITS";
-  std::string magic_marker = "__MAGIC WORD:";
-  std::string command_marker = "__COMMAND";
+  std::string magic_marker{kMagicMarker};
+  std::string command_marker{kCommandMarker};
 };
 
 // The inputs of a generation pass; the driver owns them for the whole run.

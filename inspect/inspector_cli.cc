@@ -10,12 +10,12 @@
 
 #include <boost/program_options.hpp>
 
-#include "lint/config_lint.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
-#include "proof/package.h"
 #include "inspect/package_dump.h"
 #include "inspect/sentence_list.h"
+#include "lint/config_lint.h"
+#include "proof/package.h"
 
 namespace vrz::inspect {
 

@@ -8,8 +8,8 @@
 #include "config/config_syntax.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
-#include "proof/package.h"
 #include "inspect/sentence_list.h"
+#include "proof/package.h"
 #include "proof/testing/test_package.h"
 #include "testutil/temp_dir.h"
 

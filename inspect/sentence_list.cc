@@ -5,9 +5,9 @@
 #include <memory>
 #include <sstream>
 
-#include "proof/expected_language.h"
 #include "inspect/network_check.h"
 #include "inspect/word_automaton.h"
+#include "proof/expected_language.h"
 
 namespace vrz::inspect {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "config/line_reader.h"
-#include "lint/config_lint.h"
 #include "inspect/inspector_cli.h"
+#include "lint/config_lint.h"
 #include "lint/word_suggester.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "config/settings_table.h"
 #include "common/run_error.h"
+#include "config/settings_table.h"
 
 namespace vrz {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <set>
 
-#include "config/settings_encoding.h"
 #include "common/run_error.h"
+#include "config/settings_encoding.h"
 #include "package/word_writer.h"
 
 namespace vrz {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <utility>
 
+#include "common/package_layout.h"
 #include "config/settings_encoding.h"
 #include "package/copy_file.h"
-#include "common/package_layout.h"
 #include "package/output_directory.h"
 
 namespace vrz {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "config/settings_table.h"
+#include "package/command_file.h"
+#include "package/output_package.h"
 #include "proof/command_file.h"
 #include "proof/model_files.h"
 #include "proof/network_file.h"
@@ -14,8 +16,6 @@
 #include "proof/package_format.h"
 #include "proof/report_file.h"
 #include "proof/testing/test_package.h"
-#include "package/command_file.h"
-#include "package/output_package.h"
 #include "testutil/temp_dir.h"
 #include "vocab/extension_registry.h"
 
