@@ -1,6 +1,5 @@
 # The Debian package: cpack -G DEB in the build directory. Its dependencies
-# come from dpkg-shlibdeps (the programs carry Boost and the C++ runtime
-# inside them, so this is the C library alone).
+# are the shared libraries dpkg-shlibdeps finds the programs using.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME voderurodazeze)
 set(CPACK_PACKAGE_VENDOR "VoderuRodazeze developers")

@@ -20,3 +20,5 @@ add_test(NAME command_line_conventions_test
   COMMAND bash ${vrz_test_scripts}/command_line_conventions_test.sh ${PROJECT_VERSION}
           $<TARGET_FILE:voderurodazeze> $<TARGET_FILE:voderurodazeze-inspect>
           $<TARGET_FILE:voderurodazeze-packbuild> $<TARGET_FILE:voderurodazeze-netcomp>)
+add_test(NAME readme_example_test
+  COMMAND bash ${vrz_test_scripts}/readme_example_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})

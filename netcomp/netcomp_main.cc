@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
               << kUsage
               << "ELEMENTs: variant maximum, selection switch, silence flag, byte order,\n"
                  "mean switch, variance switch, mode flags (the compiler uses 1 0 1 1 0 0 2).\n"
-                 "LANGUAGE_DIR ends in '/'; OUTPUT_DIR must exist.\n";
+                 "OUTPUT_DIR must exist.\n";
     return 0;
   }
   if (argc == 2 && is_option(argv[1], "--version", nullptr)) {

@@ -12,20 +12,6 @@ cd "$scratch" || exit 1
 mkdir packs pack.d cfgdir
 touch p.cfg config.cfg
 
-# complete_words WORD...: the sorted completions of the last WORD, one line.
-complete_words() {
-  COMP_WORDS=("$@")
-  COMP_CWORD=$(($# - 1))
-  COMP_LINE="$*"
-  COMP_POINT=${#COMP_LINE}
-  COMPREPLY=()
-  local function_name
-  function_name="$(complete -p "$1" | sed -n 's/.*-F \([^ ]*\) .*/\1/p')"
-  [ -n "$function_name" ] || { echo "(no completion for $1)"; return; }
-  "$function_name" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
-}
-
 # Each case: the command line (words separated by blanks, the last one being
 # completed; a trailing "''" is an empty word) | the completions expected.
 cases=(

@@ -16,12 +16,18 @@ deb="$(find "$scratch/cpack" -maxdepth 1 -name 'voderurodazeze_*.deb')"
 
 [ "$(dpkg-deb -f "$deb" Package)" = voderurodazeze ] || fail "the package is not called voderurodazeze"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
-dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= [0-9.]*)' || fail "the package does not declare its libc6 dependency"
+depends="$(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Description | grep -q . || fail "the package has no description"
 dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' | grep -qv '^\./$' &&
   fail "the package holds files outside /usr"
 
 expect_status 0 dpkg-deb -x "$deb" "$scratch/unpacked"
+# Every shared library a program needs comes from a package the package depends on.
+for library in $(readelf -d "$scratch"/unpacked/usr/bin/* | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
+  provider="$(dpkg -S "*/$library" 2>/dev/null | head -1 | cut -d: -f1)"
+  [ -n "$provider" ] || { fail "no installed package provides $library"; continue; }
+  [[ ", $depends" == *", $provider "* ]] || fail "the package needs $library of $provider but depends on: $depends"
+done
 check_installed_tree "$scratch/unpacked/usr" "$version" "$build/packs/demo"
 for program in "${programs[@]}"; do
   file "$scratch/unpacked/usr/bin/$program" | grep -q 'ELF.*, stripped' || fail "$program is not a stripped program"

@@ -62,7 +62,7 @@ check_netcomp_example() {
   expect_status 0 "$prefix/bin/voderurodazeze" -d "$pack" \
       -c "$prefix/share/voderurodazeze/examples/everyday.cfg" -s everyday-net -g quenda.grm || return
   mkdir -p net
-  expect_status 0 "$prefix/bin/voderurodazeze-netcomp" quenda.grm "$pack/" net 1 0 1 1 0 0 2 || return
+  expect_status 0 "$prefix/bin/voderurodazeze-netcomp" quenda.grm "$pack" net 1 0 1 1 0 0 2 || return
   for file in boot5501.bin boot5502.bin boot5503.bin boot5506.bin boot5513.bin boot5516.bin; do
     cmp -s "net/$file" "everyday-net/$file" ||
       fail "voderurodazeze-netcomp wrote another $file than the compiler"
@@ -82,12 +82,13 @@ check_versions_and_pages() {
   done
 }
 
-# bash-completion finds each program's completion beside the program itself.
+# bash-completion finds each program's completion in the tree's share/, as it
+# does in /usr/share once the package is installed.
 check_completion_loads() {
   local prefix="$1" program loader=/usr/share/bash-completion/bash_completion
   [ -f "$loader" ] || { fail "bash-completion is not installed"; return; }
   for program in "${programs[@]}"; do
-    PATH="$prefix/bin:$PATH" bash -c "source $loader; __load_completion $program && complete -p $program" \
+    XDG_DATA_DIRS="$prefix/share" bash -c "source $loader; __load_completion $program && complete -p $program" \
       >/dev/null 2>&1 || fail "bash-completion does not find the completion of $program"
   done
 }

@@ -22,32 +22,37 @@ for program in "${programs[@]}"; do
   [ -s "$scratch/stderr" ] && fail "man -l $page: $(cat "$scratch/stderr")"
 done
 
-# help_words PROGRAM: the options (and, for the inspector, the commands) that
-# the program's help texts name, one a line.
+# help_words PROGRAM [COMMAND]: the options that the help of the program (or
+# of the inspector's command) names, one a line; for the inspector alone, its
+# commands and the options that stand in a command's place.
 help_words() {
-  local program="$1" command
-  {
-    "$program" --help
-    if [ "$(basename "$program")" = voderurodazeze-inspect ]; then
-      for command in $("$program" --help | awk '$1 == "voderurodazeze-inspect" && $2 !~ /^-|[A-Z]/ { print $2 }'); do
-        echo " $command "
-        "$program" "$command" --help
-      done
-    fi
-  } 2>/dev/null | grep -oE '(^|[ [|])(--?[a-z][a-z-]*|dump|check|sentences|dot|lint)\b' | tr -d ' [|' | sort -u
+  if [ "$#" -eq 1 ] && [ "$(basename "$1")" = voderurodazeze-inspect ]; then
+    "$1" --help | awk '$1 == "voderurodazeze-inspect" && $2 !~ /[A-Z]/ { print $2 }' | sort -u
+  else
+    "$@" --help 2>/dev/null | grep -oE '(^|[ [|])--?[a-z][a-z-]*' | tr -d ' [|' | sort -u
+  fi
 }
 
+# shellcheck disable=SC1090
+source "$completion"
 for program in "${programs[@]}"; do
   name="$(basename "$program")"
   page="$man_dir/$name.1"
-  words="$(help_words "$program")"
-  # The program's completion function, from its name line to its closing brace.
-  function_body="$(sed -n "/^_${name//-/_}() {/,/^}/p" "$completion")"
-  [ -n "$function_body" ] || fail "the completion has no function for $name"
-  [ -n "$words" ] || { fail "$name --help names no option"; continue; }
-  for word in $words; do
-    grep -qF -- "${word//-/\\-}" "$page" || fail "$name.1 does not describe $word"
-    grep -qE -- "(^|[ \"|])$word( |\"|\$|\)|\|)" <<<"$function_body" || fail "the completion of $name lacks $word"
+  contexts=("")
+  [ "$name" = voderurodazeze-inspect ] && contexts+=($(help_words "$program" | grep -v '^-'))
+  for command in "${contexts[@]}"; do
+    words="$(help_words "$program" $command)"
+    [ -n "$words" ] || [ -n "$command" ] || fail "$name --help names no option"
+    # What the completion offers where an option or the command is typed.
+    if [ -z "$command" ]; then
+      offered=" $(complete_words "$name" '') $(complete_words "$name" -) "
+    else
+      offered=" $(complete_words "$name" "$command" -) "
+    fi
+    for word in $words; do
+      grep -qF -- "${word//-/\\-}" "$page" || fail "$name.1 does not describe $word"
+      [[ "$offered" == *" $word "* ]] || fail "the completion of $name $command does not offer $word"
+    done
   done
 done
 finish

@@ -24,6 +24,22 @@ expect_status() {
   fi
 }
 
+# complete_words WORD...: the sorted completions of the last WORD, on one
+# line, from the completion function registered for the first (the
+# completion file must be sourced).
+complete_words() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  local function_name
+  function_name="$(complete -p "$1" 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')"
+  [ -n "$function_name" ] || { echo "(no completion for $1)"; return; }
+  "$function_name" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
+}
+
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2
