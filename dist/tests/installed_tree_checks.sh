@@ -11,7 +11,7 @@ allowed_files=(
   "bin/voderurodazeze" "bin/voderurodazeze-*"
   "share/man/man1/voderurodazeze*.1.gz"
   "share/bash-completion/completions/voderurodazeze*"
-  "share/voderurodazeze/packs/demo/*"
+  "share/voderurodazeze/packs/demo/*" "share/voderurodazeze/packs/demo-source/*"
   "share/voderurodazeze/examples/*.cfg"
   "share/voderurodazeze/english-pack/*"
   "share/doc/voderurodazeze/copyright" "share/doc/voderurodazeze/README.md"
@@ -98,6 +98,10 @@ check_installed_tree() {
   check_file_list "$prefix"
   diff -r "$demo_pack" "$prefix/share/voderurodazeze/packs/demo" >/dev/null ||
     fail "the installed demo pack differs from the built one"
+  # The installed pack builder makes the installed pack from the installed source.
+  expect_status 0 "$prefix/bin/voderurodazeze-packbuild" "$prefix/share/voderurodazeze/packs/demo-source" rebuilt &&
+    diff -r rebuilt "$prefix/share/voderurodazeze/packs/demo" >/dev/null ||
+    fail "the installed demo-pack source does not build the installed demo pack"
   check_examples_compile "$prefix"
   check_netcomp_example "$prefix"
   check_versions_and_pages "$prefix" "$version"
