@@ -34,4 +34,12 @@ std::string setting_value(const LineList& lines, const std::string& setting_key)
   return lines[at + 1];
 }
 
+LineRange find_command_section(const LineList& lines, const std::string& key) {
+  const std::size_t at = find_line(lines, 0, key);
+  if (at == lines.size()) return {lines.size(), lines.size()};
+  LineRange section{at + 1, find_line(lines, at + 1, ":")};
+  if (section.end == lines.size() && section.end - section.begin > 1) --section.end;
+  return section;
+}
+
 }  // namespace vrz

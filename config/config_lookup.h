@@ -20,6 +20,17 @@ std::size_t find_line(const LineList& lines, std::size_t from, const std::string
 // The key of a key line ("__NOISE:"), or the empty text for a value line.
 std::string key_of_line(const std::string& line);
 
+// The lines [begin, end) of a command section.
+struct LineRange {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The lines after the first key line up to the next line holding a colon; a
+// section that runs to the end of the file loses its last line when it has
+// several. Empty (lines.size() twice) when the key is not there.
+LineRange find_command_section(const LineList& lines, const std::string& key);
+
 // The line after the first line that contains the setting key, or the empty
 // text when the setting is not given. Internal error 106 for a key that is
 // not one of the nine setting keys.

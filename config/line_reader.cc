@@ -38,22 +38,42 @@ std::size_t last_non_white(std::string_view line) {
   return q;
 }
 
-[[noreturn]] void continuation_error(const std::string& text, std::string_view raw) {
-  report_error(4, text + " in >" + std::string(raw) + "<");
-}
+// What to do about a malformed continuation mark: end the run with error 4
+// (the compiler), or note it and take the line as it stands (the checker).
+class ContinuationPolicy {
+ public:
+  explicit ContinuationPolicy(std::vector<ContinuationFault>* faults) : faults_(faults) {}
+
+  // Returns only when the fault is noted; the joining then stops.
+  void fault(ContinuationFault::Kind kind, std::size_t line, std::string_view raw) {
+    if (faults_ != nullptr) {
+      faults_->push_back({kind, line});
+      return;
+    }
+    const std::string text =
+        kind == ContinuationFault::Kind::kMarkNotAtEnd
+            ? "Line break with exact two Zeilenumbruch mit exakt zwei >\\<-Zeichen am Ende "
+              "(Leerzeichen beachten)"
+            : "Line break with two >\\<-characters at the end";
+    report_error(4, text + " in >" + std::string(raw) + "<");
+  }
+
+ private:
+  std::vector<ContinuationFault>* faults_;
+};
 
 // Joins continued physical lines onto work while it ends in a continuation mark.
-void join_continuations(PhysicalLines& input, std::string_view raw, std::string& work) {
+void join_continuations(PhysicalLines& input, std::string_view raw, std::string& work,
+                        ContinuationPolicy& policy) {
   while (!work.empty() && !input.at_end()) {
     std::size_t q = last_non_white(work);
     if (work[q] != '\\') return;
     if (q != work.size() - 1 || q == 0) {
-      continuation_error(
-          "Line break with exact two Zeilenumbruch mit exakt zwei >\\<-Zeichen am Ende "
-          "(Leerzeichen beachten)",
-          raw);
+      return policy.fault(ContinuationFault::Kind::kMarkNotAtEnd, input.line_number(), raw);
     }
-    if (work[q - 1] != '\\') continuation_error("Line break with two >\\<-characters at the end", raw);
+    if (work[q - 1] != '\\') {
+      return policy.fault(ContinuationFault::Kind::kSingleBackslash, input.line_number(), raw);
+    }
     work.resize(work.size() - 2);
     const PhysicalLine next = input.next();
     raw = next.raw;
@@ -115,14 +135,18 @@ class WordListSink {
   std::string assembled_text_;
 };
 
-void add_line(std::string_view line, LineList& lines) { lines.emplace_back(line); }
-void add_line(std::string_view line, WordListSink& lines) { lines.add(line); }
+void add_line(std::string_view line, std::size_t, LineList& lines) { lines.emplace_back(line); }
+void add_line(std::string_view line, std::size_t, WordListSink& lines) { lines.add(line); }
+void add_line(std::string_view line, std::size_t number, NumberedLines& lines) {
+  lines.lines.emplace_back(line);
+  lines.line_numbers.push_back(number);
+}
 
 template <typename Lines>
-void store_line(std::string_view line, Lines& lines) {
+void store_line(std::string_view line, std::size_t number, Lines& lines) {
   line = trimmed(line);
   if (line.empty()) return;
-  add_line(line, lines);
+  add_line(line, number, lines);
 }
 
 // Plain lines of a word list go straight to it; only the others take the
@@ -134,29 +158,30 @@ bool take_plain_lines(PhysicalLines& input, WordListSink& lines) {
   return !input.at_end();
 }
 bool take_plain_lines(PhysicalLines& input, LineList&) { return !input.at_end(); }
+bool take_plain_lines(PhysicalLines& input, NumberedLines&) { return !input.at_end(); }
 
 template <typename Lines>
-void read_physical_lines(PhysicalLines& input, Lines& lines) {
+void read_physical_lines(PhysicalLines& input, Lines& lines, ContinuationPolicy& policy) {
   while (take_plain_lines(input, lines)) {
     const PhysicalLine line = input.next();
+    const std::size_t number = input.line_number();
     if (is_plain_line(line.upper)) {
-      add_line(line.upper, lines);
+      add_line(line.upper, number, lines);
       continue;
     }
     if (line.upper.empty() || is_comment_line(line.upper)) continue;
     if (!may_continue(line.upper)) {
-      store_line(line.upper, lines);
+      store_line(line.upper, number, lines);
       continue;
     }
     std::string work(line.upper);
-    join_continuations(input, line.raw, work);
-    store_line(work, lines);
+    join_continuations(input, line.raw, work, policy);
+    store_line(work, number, lines);
   }
 }
 
-// The file's content; nothing when it cannot be opened and is optional. When
-// it cannot be opened and is not optional the run ends with the not-found
-// line on standard error and exit status 2.
+}  // namespace
+
 std::optional<std::string> read_text_input(const std::string& path, bool optional) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -166,8 +191,6 @@ std::optional<std::string> read_text_input(const std::string& path, bool optiona
   }
   return read_whole_file(path, in);
 }
-
-}  // namespace
 
 bool is_comment_line(std::string_view line) {
   // Only a line that begins with a blank, a tab or '#' can match the rule.
@@ -195,7 +218,17 @@ void read_logical_lines(const std::string& path, bool optional, LineList& lines)
   if (!content) return;
   PhysicalLines input(std::move(*content));
   lines.reserve(lines.size() + input.lines_to_reserve());
-  read_physical_lines(input, lines);
+  ContinuationPolicy end_run_on_fault(nullptr);
+  read_physical_lines(input, lines, end_run_on_fault);
+}
+
+NumberedLines read_numbered_lines(std::string content, ContinuationFaults faults) {
+  NumberedLines lines;
+  PhysicalLines input(std::move(content));
+  ContinuationPolicy policy(faults == ContinuationFaults::kCollect ? &lines.continuation_faults
+                                                                   : nullptr);
+  read_physical_lines(input, lines, policy);
+  return lines;
 }
 
 void read_logical_lines(const std::string& path, bool optional, WordList& lines) {
@@ -204,7 +237,8 @@ void read_logical_lines(const std::string& path, bool optional, WordList& lines)
   PhysicalLines input(std::move(*content));
   WordListSink sink(input.upper_text());
   sink.reserve(input.lines_to_reserve());
-  read_physical_lines(input, sink);
+  ContinuationPolicy end_run_on_fault(nullptr);
+  read_physical_lines(input, sink, end_run_on_fault);
   WordList read = sink.finish(input.take_upper_text());
   if (lines.empty()) {
     lines = std::move(read);

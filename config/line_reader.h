@@ -3,6 +3,8 @@
 // white space trimmed, ASCII letters upper-cased.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,35 @@ using LineList = std::vector<std::string>;
 void read_logical_lines(const std::string& path, bool optional, LineList& lines);
 // The same for a word list, which keeps its lines in one buffer.
 void read_logical_lines(const std::string& path, bool optional, WordList& lines);
+
+// The content of a text file; nothing when it cannot be opened and is
+// optional. When it cannot be opened and is not optional the run ends with
+// the not-found line on standard error and exit status 2.
+std::optional<std::string> read_text_input(const std::string& path, bool optional);
+
+// A malformed continuation mark: not at the very end of its line (or alone
+// on it), or a single backslash.
+struct ContinuationFault {
+  enum class Kind { kMarkNotAtEnd, kSingleBackslash };
+  Kind kind;
+  std::size_t line;  // physical line (from 1) of the mark
+};
+
+// The logical lines of a configuration with the physical line (from 1) where
+// each begins, for messages that name lines.
+struct NumberedLines {
+  LineList lines;
+  std::vector<std::size_t> line_numbers;
+  std::vector<ContinuationFault> continuation_faults;  // only when collected
+};
+
+enum class ContinuationFaults {
+  kEndRun,   // error 4, as for every text input of the compiler
+  kCollect,  // noted, and the line taken as it stands: the checker reports all
+};
+
+// The same logical lines as read_logical_lines makes of a file's content.
+NumberedLines read_numbered_lines(std::string content, ContinuationFaults faults);
 
 // White space of the text inputs: the space and the bytes 0x09..0x0D.
 inline bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

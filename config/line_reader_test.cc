@@ -133,5 +133,28 @@ TEST(LineReader, CommentTest) {
   EXPECT_FALSE(is_comment_line("x#"));
 }
 
+// The configuration's lines with the physical line where each begins, read
+// exactly as the compiler reads them; malformed continuation marks either
+// end the run or are collected with their lines.
+TEST(LineReader, NumberedLinesAreTheCompilersLinesWithTheirNumbers) {
+  TempDir dir;
+  const std::string text = "# comment\n\n  light on  \r\na \\\\\nb \\\\\nc\n\t# tab comment\nx # y\nlast\\\\";
+  LineList expected;
+  read_logical_lines(dir.write("c.cfg", text), false, expected);
+  const NumberedLines read = read_numbered_lines(text, ContinuationFaults::kEndRun);
+  EXPECT_EQ(read.lines, expected);
+  EXPECT_EQ(read.line_numbers, (std::vector<std::size_t>{3, 4, 8, 9}));
+  EXPECT_TRUE(read.continuation_faults.empty());
+
+  const NumberedLines faulty = read_numbered_lines("one\\\\ \ntwo\\\nthree\n", ContinuationFaults::kCollect);
+  ASSERT_EQ(faulty.continuation_faults.size(), 2u);
+  EXPECT_EQ(faulty.continuation_faults[0].kind, ContinuationFault::Kind::kMarkNotAtEnd);
+  EXPECT_EQ(faulty.continuation_faults[0].line, 1u);
+  EXPECT_EQ(faulty.continuation_faults[1].kind, ContinuationFault::Kind::kSingleBackslash);
+  EXPECT_EQ(faulty.continuation_faults[1].line, 2u);
+  EXPECT_EQ(faulty.lines, (LineList{"ONE\\\\", "TWO\\", "THREE"}));
+  EXPECT_THROW(read_numbered_lines("two\\\nthree\n", ContinuationFaults::kEndRun), RunEnded);
+}
+
 }  // namespace
 }  // namespace vrz

@@ -32,6 +32,7 @@ std::size_t PhysicalLines::lines_to_reserve() const {
 }
 
 PhysicalLine PhysicalLines::next() {
+  ++lines_taken_;
   const std::size_t begin = position_;
   const std::size_t feed = upper_.find('\n', begin);
   std::size_t end = feed;

@@ -91,10 +91,13 @@ class PhysicalLines {
     end = stop;
     at_end_ = stop == upper_.size();
     position_ = at_end_ ? upper_.size() : stop + 1;
+    ++lines_taken_;
     return true;
   }
 
   PhysicalLine next();
+  // The number (from 1) of the line taken last.
+  std::size_t line_number() const { return lines_taken_; }
 
  private:
   static std::string_view without_returns(std::string_view line, std::string& buffer);
@@ -104,6 +107,7 @@ class PhysicalLines {
   bool keeps_raw_;
   std::string raw_;  // the content as read, kept when it has a backslash
   std::size_t position_ = 0;
+  std::size_t lines_taken_ = 0;
   bool at_end_ = false;
   std::string raw_without_returns_;
   std::string upper_without_returns_;

@@ -2,10 +2,34 @@
 
 #include <ostream>
 
+#include <boost/lexical_cast.hpp>
 #include <boost/program_options.hpp>
+
+#include "config/config_syntax.h"
 
 namespace vrz {
 namespace po = boost::program_options;
+
+// The --fuzzy value: how many variants of each magic word the recognizer
+// also accepts, 0 to 7. Anything else is refused as the parser refuses a
+// value that is no number (a negative one would wrap around otherwise).
+struct FuzzyValue {
+  unsigned value = 0;
+};
+
+void validate(boost::any& holder, const std::vector<std::string>& values, FuzzyValue*, int) {
+  po::validators::check_first_occurrence(holder);
+  const std::string& text = po::validators::get_single_string(values);
+  unsigned value = 0;
+  try {
+    value = boost::lexical_cast<unsigned>(text);
+  } catch (const boost::bad_lexical_cast&) {
+    throw po::invalid_option_value(text);
+  }
+  if (value > kLargestFuzzy) throw po::invalid_option_value(text);
+  holder = FuzzyValue{value};
+}
+
 namespace {
 
 po::options_description declare_options() {
@@ -14,7 +38,7 @@ po::options_description declare_options() {
       ("help,h", "produce help message")
       ("source,d", po::value<std::string>(), "'arg'= path to LRS-NN.bin files")
       ("config,c", po::value<std::string>(), "'arg'= name (and path) to config file")
-      ("fuzzy,z", po::value<unsigned>(),
+      ("fuzzy,z", po::value<FuzzyValue>(),
        "abnormal spoken magic word, 'arg' as graduate (0 for fuzzy, 7 for no fuzzy)")
       ("male,m", po::value<std::string>(), "'arg' valid command for entering training mode (male)")
       ("female,f", po::value<std::string>(),
@@ -64,7 +88,7 @@ void apply_options(const po::variables_map& vm, RunContext& context) {
   if (vm.count("source")) apply_source(text_option(vm, "source"), context);
   if (vm.count("female")) context.training_command_female = text_option(vm, "female");
   if (vm.count("fuzzy")) {
-    context.fuzzy = static_cast<std::int32_t>(vm["fuzzy"].as<unsigned>());
+    context.fuzzy = static_cast<std::int32_t>(vm["fuzzy"].as<FuzzyValue>().value);
     context.user_fuzzy = context.fuzzy;
   } else {
     context.fuzzy = 3;

@@ -83,8 +83,8 @@ TEST(CommandLine, UsageCasesEndWithZero) {
 }
 
 // The declared option set under the parser's default style: prefixes of long
-// names, values attached or following, grouped switches, and the unsigned
-// fuzzy value (a minus sign wraps around, as the conversion allows it).
+// names, values attached or following, grouped switches, and the fuzzy
+// value from 0 to 7.
 TEST(CommandLine, AcceptedForms) {
   struct Case {
     std::vector<std::string> args;
@@ -100,8 +100,7 @@ TEST(CommandLine, AcceptedForms) {
       {{"--source=pack/", "-ca.cfg", "-z2"}, "pack/", "a.cfg", 2, 2, false, true},
       {{"--fu", "7", "-on"}, "", "", 7, 7, true, false},
       {{"--fuzzy=007", "--disable-s"}, "", "", 7, 7, false, false},
-      {{"-z", "-1", "-d", "-x"}, "-x/", "", -1, -1, false, true},
-      {{"-z", "4294967295"}, "", "", -1, -1, false, true},
+      {{"-z", "0", "-d", "-x"}, "-x/", "", 0, 0, false, true},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"voderurodazeze"};
@@ -133,6 +132,11 @@ TEST(CommandLine, ParserErrorsEndWithThree) {
                   "'--disable-statedetection'"},
       {{"-z", "-n"}, "the required argument for option '--fuzzy' is missing"},
       {{"-z", "4294967296"}, "the argument ('4294967296') for option '--fuzzy' is invalid"},
+      // Beyond 7, and a minus sign that the conversion would wrap around.
+      {{"-z", "8"}, "the argument ('8') for option '--fuzzy' is invalid"},
+      {{"-z", "99", "-c", "x"}, "the argument ('99') for option '--fuzzy' is invalid"},
+      {{"-z", "-1"}, "the argument ('-1') for option '--fuzzy' is invalid"},
+      {{"-z", "4294967295"}, "the argument ('4294967295') for option '--fuzzy' is invalid"},
       {{"--help=1"}, "option '--help' does not take any arguments"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_syntax.h"
 #include "driver/diagnostics.h"
 
 namespace vrz {
@@ -15,7 +16,9 @@ struct RunContext {
   std::string tool_name = kToolName;
   std::string version = "v2.004";  // the driver appends " (Linux Version)"
   std::string source_dir;          // ends in "/" once stored
-  std::array<std::string, 3> stabilizer_words{"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"};
+  std::array<std::string, 3> stabilizer_words{std::string(kStabilizerWords[0]),
+                                              std::string(kStabilizerWords[1]),
+                                              std::string(kStabilizerWords[2])};
   std::string exits_rule = "_EXITS";
   std::string grammar_text;
   std::string options_file_path;
@@ -30,8 +33,8 @@ struct RunContext {
   bool stabilizer_off = false;
   bool optimizer_off = false;
   std::string command_file_name = "boot5521.bin";
-  std::string magic_marker = "__MAGIC WORD:";
-  std::string command_marker = "__COMMAND";
+  std::string magic_marker{kMagicMarker};
+  std::string command_marker{kCommandMarker};
 
   // The driver's own values.
   std::string config_path;

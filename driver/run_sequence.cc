@@ -1,6 +1,7 @@
 #include "driver/run_sequence.h"
 
 #include <exception>
+#include <new>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,9 @@
 #include "driver/diagnostics.h"
 #include "driver/front_end_steps.h"
 #include "driver/run_context.h"
+#include "driver/written_configuration.h"
+#include "lint/config_lint.h"
+#include "proof/self_check.h"
 #include "grammar/grammar_passes.h"
 #include "netcomp/compile_network.h"
 #include "package/boot_file_table.h"
@@ -29,13 +33,26 @@ namespace {
 // The lists the driver hands from stage to stage during one run.
 struct RunLists {
   LineList compound_list;
-  LineList config_lines;
+  std::optional<std::string> config_text;  // as read, for the configuration checker
+  NumberedLines config;
   SettingsTable settings;
   MagicWordTable magic_words;
   Vocabulary vocabulary;  // the word list, after strip_underscores
   std::optional<ExtensionRegistry> extensions;  // its table is loaded on first need
   GrammarTables grammar;
+  proof::SelfCheckInput written;  // what the package must hold, from the configuration
+  bool grammar_rejected = false;  // the network compiler found words it cannot pronounce
 };
+
+// The errors that the configuration causes, and for which the checker can
+// tell the user more: the compiler's rejection of the grammar besides.
+bool configuration_failed(int exit_status) {
+  return (exit_status >= 4 && exit_status <= 9) || exit_status == 11 ||
+         (exit_status >= 13 && exit_status <= 18) || exit_status == 22;
+}
+
+constexpr std::size_t kMostErrorsListed = 10;
+constexpr int kOutOfMemoryStatus = 1;  // the status of every failure in the compiler stage
 
 void read_language_inputs(RunContext& context, RunLists& lists) {
   if (context.source_dir.empty()) {
@@ -49,11 +66,24 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
 // Steps 13 to 15: both generation passes; the grammar text for the compiler.
 void generate_grammar_text(RunContext& context, RunLists& lists) {
   GrammarOptions options = grammar_options(context);
-  GrammarInputs inputs{lists.config_lines, lists.vocabulary, lists.magic_words, *lists.extensions,
+  GrammarInputs inputs{lists.config.lines, lists.vocabulary, lists.magic_words, *lists.extensions,
                        lists.settings};
   context.grammar_text = generate_grammar(inputs, options, lists.grammar);
   context.stabilizer = options.stabilizer;
   context.magic_line_list = lists.grammar.magic_line_list;
+  const std::vector<std::string> stabilizers =
+      context.stabilizer ? std::vector<std::string>(context.stabilizer_words.begin(),
+                                                    context.stabilizer_words.end())
+                         : std::vector<std::string>();
+  lists.written = written_configuration(lists.config, lists.vocabulary, *lists.extensions,
+                                        context.magic_line_list, stabilizers);
+}
+
+// The configuration is read once, as a pipe allows, and kept for the
+// checker's report on a failed run.
+void read_configuration(const RunContext& context, RunLists& lists) {
+  lists.config_text = read_text_input(context.config_path, false);
+  lists.config = read_numbered_lines(*lists.config_text, ContinuationFaults::kEndRun);
 }
 
 // With --grammar, the grammar text is also saved for the user.
@@ -76,11 +106,21 @@ bool write_possible_options(const RunContext& context, RunLists& lists) {
 
 // Step 16: the network compiler writes its files into the staging directory;
 // it prints its own lines, and its failure ends the run with status 1.
-void compile_recognition_network(const RunContext& context, const OutputLocation& output) {
+void compile_recognition_network(const RunContext& context, const OutputLocation& output,
+                                 bool& grammar_rejected) {
   const std::vector<std::string> args{"zadezuz", context.grammar_name, output.write_dir,
                                       context.source_dir, "", "1", "0", "1", "1", "0", "0", "2"};
-  const int status = netcomp::compile_network(args, context.grammar_text, std::cout);
-  if (status != 0) end_run(status);
+  netcomp::CompileFailure failure = netcomp::CompileFailure::kNone;
+  const int status = netcomp::compile_network(args, context.grammar_text, std::cout, failure);
+  if (failure == netcomp::CompileFailure::kOutOfMemory) throw std::bad_alloc();
+  if (status == 0) return;
+  grammar_rejected = failure == netcomp::CompileFailure::kGrammar;
+  end_run(status);
+}
+
+// The package must hold what the configuration says before it is published.
+void prove_staged_package(const OutputLocation& output, const RunLists& lists) {
+  if (auto failure = proof::self_check(output.write_dir, lists.written)) report_error(22, *failure);
 }
 
 // Step 19: the words of the package (silence and rule names aside) and the
@@ -98,26 +138,43 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
 void write_package(const RunContext& context, RunLists& lists) {
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
-  compile_recognition_network(context, output);
+  compile_recognition_network(context, output, lists.grammar_rejected);
 
   BootFileTable boot_table;
   read_boot_file_table(output.write_dir, boot_table);
   write_command_file(output, context.command_file_name, lists.grammar.magic_words,
                      lists.magic_words, lists.grammar.word_index, boot_table,
-                     lists.grammar.slot_table, lists.config_lines, context.magic_line_list,
+                     lists.grammar.slot_table, lists.config.lines, context.magic_line_list,
                      *lists.extensions, lists.settings, {false, context.fuzzy});
+  prove_staged_package(output, lists);
   print_word_count(context, lists);
   write_output_package(context.source_dir, output, lists.settings,
                        {context.tool_name, context.version, context.user_fuzzy});
   staged.publish();
 }
 
-int run_stages(RunContext& context) {
-  RunLists lists;
+// A run that fails because of its configuration also lists every error the
+// configuration checker finds there, on the error stream, so that the user
+// can mend them all at once.
+void report_configuration_errors(const RunContext& context, RunLists& lists) {
+  if (!lists.config_text) return;
+  lint::LintOptions options{context.source_dir, context.word_list_path, context.fuzzy};
+  try {
+    // The run is over: its copy of the lines is given back first.
+    lists.config = NumberedLines();
+    const lint::LintResult result = lint::lint_configuration_text(std::move(*lists.config_text), options);
+    std::cerr << lint::format_lint_errors(context.config_path, result, options, kMostErrorsListed)
+              << std::flush;
+  } catch (const std::bad_alloc&) {
+    // The run has said why it ended; the longer list is left to the checker.
+  }
+}
+
+int run_stages(RunContext& context, RunLists& lists) {
   print_warranty(std::cout);
   read_language_inputs(context, lists);
   if (write_possible_options(context, lists)) return 0;
-  read_logical_lines(context.config_path, false, lists.config_lines);
+  read_configuration(context, lists);
   generate_grammar_text(context, lists);
   // Nothing after the grammar asks for the word list: its memory is given
   // back before the network compiler loads the dictionary.
@@ -126,6 +183,25 @@ int run_stages(RunContext& context) {
   write_package(context, lists);
   print_closing_line(std::cout, context);
   return 0;
+}
+
+// The stages with the lists they share; what ends the run is reported here,
+// once every list and the staging directory have been given back.
+int run_reading_lists(RunContext& context) {
+  RunLists lists;
+  try {
+    return run_stages(context, lists);
+  } catch (const RunEnded& ended) {
+    if (configuration_failed(ended.exit_status()) || lists.grammar_rejected) {
+      report_configuration_errors(context, lists);
+    }
+    return ended.exit_status();
+  } catch (const std::bad_alloc&) {
+    // The staging directory is gone by now, as on any failure.
+    std::cout << std::flush;
+    std::cerr << "Out of memory" << std::endl;
+    return kOutOfMemoryStatus;
+  }
 }
 
 }  // namespace
@@ -146,7 +222,7 @@ int run_voderurodazeze(int argc, const char* const* argv) {
       print_usage(std::cout, context, request.show_help);
       return 0;
     }
-    return run_stages(context);
+    return run_reading_lists(context);
   } catch (const RunEnded& ended) {
     return ended.exit_status();
   }

@@ -9,21 +9,6 @@
 namespace vrz {
 namespace {
 
-struct Section {
-  std::size_t begin;
-  std::size_t end;
-};
-
-// The lines after the key line up to the next line holding a colon; a section
-// that runs to the end of the file loses its last line when it has several.
-Section find_command_section(const LineList& lines, const std::string& key) {
-  std::size_t at = find_line(lines, 0, key);
-  if (at == lines.size()) return {lines.size(), lines.size()};
-  Section section{at + 1, find_line(lines, at + 1, ":")};
-  if (section.end == lines.size() && section.end - section.begin > 1) --section.end;
-  return section;
-}
-
 void add_command_word(CommandContext& context, const std::string& line, const std::string& word,
                       std::vector<std::int32_t>& entry) {
   if (entry.size() == kMaxCommandWords) {
@@ -45,7 +30,7 @@ void add_command_word(CommandContext& context, const std::string& line, const st
 std::string build_command(CommandContext& context, std::int32_t number,
                           const std::string& section_marker, WordSequence& sequence) {
   const std::string key = section_marker + boost::lexical_cast<std::string>(number) + ":";
-  const Section section = find_command_section(context.config_lines, key);
+  const LineRange section = find_command_section(context.config_lines, key);
   if (section.begin >= section.end) {
     context.slot_table.emplace_back();
     return "";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_syntax.h"
 #include "config/line_reader.h"
 #include "config/settings_table.h"
 #include "vocab/extension_registry.h"
@@ -22,8 +23,7 @@ using CommandSlotTable = std::vector<std::vector<std::int32_t>>;
 // The words of one command line in order, extensions included as written.
 using WordSequence = std::vector<std::string>;
 
-inline constexpr std::size_t kMaxCommandWords = 5;
-inline constexpr std::int32_t kCommandCount = 40;
+inline constexpr std::int32_t kCommandCount = static_cast<std::int32_t>(kCommandKeys);
 
 // What build_command works with besides the command itself.
 struct CommandContext {

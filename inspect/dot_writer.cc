@@ -4,11 +4,13 @@
 #include <map>
 #include <sstream>
 
-#include "inspect/expected_language.h"
+#include "proof/expected_language.h"
 #include "inspect/network_check.h"
 #include "inspect/word_automaton.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
 constexpr std::size_t kWordsPerLabel = 8;
@@ -89,9 +91,9 @@ std::string command_trees_dot(const Package& package) {
   out << "digraph commands {\n  rankdir=LR;\n  node [shape=box];\n";
   out << "  wake [label=\"magic words\", shape=ellipse];\n";
   for (std::size_t i = 0; i < file.magic_words.size(); ++i) {
-    std::string label = escaped(word_text(package, file.magic_words[i]));
+    std::string label = escaped(entry_word_text(package, file.magic_words[i]));
     for (std::uint16_t variant : file.variant_groups[i]) {
-      label += "\\n~ " + escaped(word_text(package, variant));
+      label += "\\n~ " + escaped(entry_word_text(package, variant));
     }
     out << "  m" << i << " [label=\"" << label << "\"];\n  wake -> m" << i << ";\n";
   }

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "inspect/package.h"
+#include "proof/package.h"
 
 namespace vrz::inspect {
 
 enum class DotView { kWords, kCommands, kStates };
 
 // Nothing when the files the view needs are missing or do not decode.
-std::optional<std::string> write_dot(const Package& package, DotView view);
+std::optional<std::string> write_dot(const proof::Package& package, DotView view);
 
 // Runs Graphviz's dot on the text to make a PNG. Returns an error message, or
 // nothing on success.

@@ -1,3 +1,4 @@
+#include "config/config_syntax.h"
 #include "inspect/inspector_cli.h"
 
 #include <filesystem>
@@ -12,14 +13,17 @@
 #include <boost/program_options.hpp>
 
 #include "cmake/release_version.h"
-#include "inspect/config_lint.h"
+#include "lint/config_lint.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
-#include "inspect/package.h"
+#include "proof/package.h"
 #include "inspect/package_dump.h"
 #include "inspect/sentence_list.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
+using namespace vrz::lint;   // the configuration checker
 namespace {
 
 namespace po = boost::program_options;
@@ -133,7 +137,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (!parsed) return kBadCommandLine;
   auto package = open_package(parsed->target, err);
   if (!package) return kUnreadable;
-  const CheckResult result = check_package(*package, default_stabilizer_words());
+  const CheckResult result = check_package(*package, stabilizer_word_list());
   out << format_check_result(parsed->target, result);
   if (!result.readable) return kUnreadable;
   return result.holds() ? kFine : kProblems;

@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "inspect/inspector_cli.h"
-#include "inspect/testsupport/test_package.h"
+#include "proof/testing/test_package.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
 struct InspectorRun {
@@ -31,13 +33,13 @@ InspectorRun inspect(std::vector<std::string> args) {
 
 TEST(DumpJson, TheSixtyFiveWordCommandFileGivesBackItsWordsAndSettings) {
   testutil::TempDir dir;
-  testsupport::TestCommandFile file;
+  proof::test_files::TestCommandFile file;
   file.magic_words = {3};
   file.variant_groups = {{4, 5}};
   file.slots = {{6, 7}};
-  const std::vector<std::uint16_t> words = testsupport::encode_command_file(file);
+  const std::vector<std::uint16_t> words = proof::test_files::encode_command_file(file);
   ASSERT_EQ(words.size(), 65u);
-  testsupport::write_words(dir.path() / "boot5521.bin", words);
+  proof::test_files::write_words(dir.path() / "boot5521.bin", words);
   dir.write("boot5502.bin", "_SIL\nA\nB\nHALLO\nHALO\nHALLOH\nLICHT\nAN\n");
 
   const InspectorRun run = inspect({"dump", dir.path().string(), "--json", "--file", "boot5521.bin"});
@@ -67,7 +69,7 @@ TEST(DumpJson, TheSixtyFiveWordCommandFileGivesBackItsWordsAndSettings) {
 
 TEST(DumpText, ShowsEveryFileAndNamesTheOneThatDoesNotDecode) {
   testutil::TempDir dir;
-  testsupport::write_test_package(dir.path(), testsupport::everyday_package());
+  proof::test_files::write_test_package(dir.path(), proof::test_files::everyday_package());
   const InspectorRun good = inspect({"dump", dir.path().string()});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_NE(good.out.find("  boot5501.bin:\n    header:\n      words after word 0:"), std::string::npos);
@@ -77,9 +79,9 @@ TEST(DumpText, ShowsEveryFileAndNamesTheOneThatDoesNotDecode) {
             std::string::npos);
   EXPECT_NE(good.out.find("boot5500.bin:\n    missing: true\n"), std::string::npos) << good.out;
 
-  std::vector<std::uint16_t> network = testsupport::encode_network(testsupport::everyday_package().network);
+  std::vector<std::uint16_t> network = proof::test_files::encode_network(proof::test_files::everyday_package().network);
   network[3] = 2;  // two words in the word file, but states end later words
-  testsupport::write_words(dir.path() / "boot5501.bin", network);
+  proof::test_files::write_words(dir.path() / "boot5501.bin", network);
   const InspectorRun bad = inspect({"dump", dir.path().string()});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("boot5501.bin: word "), std::string::npos) << bad.err;
@@ -90,8 +92,8 @@ TEST(DumpText, ShowsEveryFileAndNamesTheOneThatDoesNotDecode) {
 
 TEST(Commands, ExitStatusesOfCheckSentencesDotAndBadCommandLines) {
   testutil::TempDir dir;
-  testsupport::TestPackage package = testsupport::everyday_package();
-  testsupport::write_test_package(dir.path(), package);
+  proof::test_files::TestPackage package = proof::test_files::everyday_package();
+  proof::test_files::write_test_package(dir.path(), package);
   const std::string path = dir.path().string();
 
   const InspectorRun check = inspect({"check", path});
@@ -104,8 +106,8 @@ TEST(Commands, ExitStatusesOfCheckSentencesDotAndBadCommandLines) {
   EXPECT_EQ(dot.status, 0);
   EXPECT_EQ(dot.out.rfind("digraph commands {", 0), 0u);
 
-  package.commands.slots.push_back({testsupport::boot_number(package.words, "ON")});
-  testsupport::write_test_package(dir.path(), package);
+  package.commands.slots.push_back({proof::test_files::boot_number(package.words, "ON")});
+  proof::test_files::write_test_package(dir.path(), package);
   const InspectorRun wrong = inspect({"check", path});
   EXPECT_EQ(wrong.status, 1);
   EXPECT_EQ(wrong.out, path + ": the package does not hold together\n  (a) heard: command 5 \"ON\" is never "
@@ -128,16 +130,16 @@ namespace {
 // reports or completes, whatever the bytes say.
 TEST(HostileFiles, RandomlyChangedFilesNeverBreakAnyCommand) {
   testutil::TempDir dir;
-  const testsupport::TestPackage package = testsupport::everyday_package();
-  const std::vector<std::uint16_t> network = testsupport::encode_network(package.network);
-  const std::vector<std::uint16_t> commands = testsupport::encode_command_file(package.commands);
+  const proof::test_files::TestPackage package = proof::test_files::everyday_package();
+  const std::vector<std::uint16_t> network = proof::test_files::encode_network(package.network);
+  const std::vector<std::uint16_t> commands = proof::test_files::encode_command_file(package.commands);
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t below) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % below;
   };
   for (int round = 0; round < 60; ++round) {
-    testsupport::write_test_package(dir.path(), package);
+    proof::test_files::write_test_package(dir.path(), package);
     std::vector<std::uint16_t> damaged_network = network, damaged_commands = commands;
     for (int change = 0; change < 3; ++change) {
       // Small values keep most changes decodable, so the walk meets them.
@@ -146,8 +148,8 @@ TEST(HostileFiles, RandomlyChangedFilesNeverBreakAnyCommand) {
       damaged_commands[next(static_cast<std::uint32_t>(damaged_commands.size()))] =
           static_cast<std::uint16_t>(next(2) ? next(20) : next(65536));
     }
-    testsupport::write_words(dir.path() / "boot5501.bin", damaged_network);
-    testsupport::write_words(dir.path() / "boot5521.bin", damaged_commands);
+    proof::test_files::write_words(dir.path() / "boot5501.bin", damaged_network);
+    proof::test_files::write_words(dir.path() / "boot5521.bin", damaged_commands);
     const std::string path = dir.path().string();
     for (const char* command : {"check", "sentences", "dump", "dot"}) {
       const InspectorRun run = inspect({command, path});

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inspect/package.h"
+#include "proof/package.h"
 
 namespace vrz::inspect {
 
@@ -26,10 +26,7 @@ struct CheckResult {
   bool holds() const { return readable && failures.empty(); }
 };
 
-// The built-in stabilizer words of the compiler's grammar.
-const std::vector<std::string>& default_stabilizer_words();
-
-CheckResult check_package(const Package& package,
+CheckResult check_package(const proof::Package& package,
                           const std::vector<std::string>& stabilizer_words);
 
 // The verdict and the counter-examples as the check command prints them.

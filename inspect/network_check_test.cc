@@ -5,28 +5,31 @@
 
 #include <filesystem>
 
+#include "config/config_syntax.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
-#include "inspect/package.h"
+#include "proof/package.h"
 #include "inspect/sentence_list.h"
-#include "inspect/testsupport/test_package.h"
+#include "proof/testing/test_package.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
-using testsupport::boot_number;
-using testsupport::everyday_package;
-using testsupport::TestPackage;
+using proof::test_files::boot_number;
+using proof::test_files::everyday_package;
+using proof::test_files::TestPackage;
 
 class EverydayPackage : public ::testing::Test {
  protected:
   Package written(const TestPackage& package) {
-    testsupport::write_test_package(dir_.path(), package);
+    proof::test_files::write_test_package(dir_.path(), package);
     return load_package(dir_.path().string());
   }
   CheckResult checked(const TestPackage& package) {
-    return check_package(written(package), default_stabilizer_words());
+    return check_package(written(package), stabilizer_word_list());
   }
   // The first counter-example of a property, or "" when it holds.
   static std::string example(const CheckResult& result, const std::string& property) {
@@ -86,7 +89,7 @@ TEST_F(EverydayPackage, ASentenceNoCommandExpectsIsTheCounterExample) {
   // MUSIC ON is no command, and MUSIC has no state detection.
   const auto& words = package.words;
   std::vector<std::vector<std::string>> extra = {{"MUSIC", "ON"}, {"MUSIC"}};
-  package.network = testsupport::network_for_sentences(
+  package.network = proof::test_files::network_for_sentences(
       words, {{"COMPUTER"}, {"COMPUTING"}, {"COMPUTED"}, {"COMPUTE"}, {"LIGHT", "ON"}, {"LIGHT", "OFF"},
               {"MUSIC", "ON"}, {"MUSIC"}, {"VOLUME", "ZERO"}, {"VOLUME", "ONE"}, {"VOLUME", "TWO"},
               {"VOLUME", "TWENTY"}});
@@ -97,7 +100,7 @@ TEST_F(EverydayPackage, ASentenceNoCommandExpectsIsTheCounterExample) {
 
 TEST_F(EverydayPackage, AnExtensionWordTheNetworkLacksAndAnUnreachableState) {
   TestPackage package = everyday_package();
-  package.network = testsupport::network_for_sentences(
+  package.network = proof::test_files::network_for_sentences(
       package.words, {{"COMPUTER"}, {"COMPUTING"}, {"COMPUTED"}, {"COMPUTE"}, {"LIGHT", "ON"},
                       {"LIGHT", "OFF"}, {"MUSIC"}, {"VOLUME", "ZERO"}, {"VOLUME", "ONE"},
                       {"VOLUME", "TWENTY"}});
@@ -117,11 +120,11 @@ TEST_F(EverydayPackage, FilesThatDisagreeOrDoNotDecode) {
   Package loaded = written(package);
   std::filesystem::resize_file(dir_.path() / "boot5503.bin", 6);
   loaded = load_package(dir_.path().string());
-  const CheckResult result = check_package(loaded, default_stabilizer_words());
+  const CheckResult result = check_package(loaded, stabilizer_word_list());
   EXPECT_EQ(example(result, "files"), "boot5501.bin counts 33 triphones, boot5503.bin has 3");
 
   std::filesystem::resize_file(dir_.path() / "boot5501.bin", 31);
-  const CheckResult unreadable = check_package(load_package(dir_.path().string()), default_stabilizer_words());
+  const CheckResult unreadable = check_package(load_package(dir_.path().string()), stabilizer_word_list());
   EXPECT_FALSE(unreadable.readable);
   EXPECT_EQ(example(unreadable, "files"),
             "boot5501.bin: word 15 (byte 30): the file ends inside a 16-bit word (31 bytes)");
@@ -166,7 +169,7 @@ TEST_F(EverydayPackage, ARepeatingNetworkIsCountedAsInfiniteAndListedByLimit) {
   EXPECT_TRUE(listing.infinite);
   EXPECT_EQ(listing.sentences.size(), 30u);
   EXPECT_TRUE(list_sentences(loaded, 0).sentences.empty());
-  const CheckResult result = check_package(loaded, default_stabilizer_words());
+  const CheckResult result = check_package(loaded, stabilizer_word_list());
   EXPECT_EQ(example(result, "(b) expected"), "\"MUSIC MUSIC\" is heard, but it is neither a magic word nor a command");
 }
 

@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "config/settings_table.h"
-#include "inspect/package_format.h"
+#include "proof/package_format.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
 template <class T, class Describe>
@@ -17,6 +19,11 @@ Document file_entry(const PackageFile<T>& file, Describe describe) {
 
 Document word_ref(const Package& package, std::uint16_t boot_number) {
   return Document{{"boot number", boot_number}, {"word", word_text(package, boot_number)}};
+}
+
+// A magic word or variant: 0 marks one the word file lacks.
+Document entry_word_ref(const Package& package, std::uint16_t boot_number) {
+  return Document{{"boot number", boot_number}, {"word", entry_word_text(package, boot_number)}};
 }
 
 Document network_document(const Package& package, const NetworkFile& network) {
@@ -138,9 +145,9 @@ Document command_items_document(const Package& package, const CommandFile& file,
 Document commands_document(const Package& package, const CommandFile& file) {
   Document magic = Document::array();
   for (std::size_t i = 0; i < file.magic_words.size(); ++i) {
-    Document entry = word_ref(package, file.magic_words[i]);
+    Document entry = entry_word_ref(package, file.magic_words[i]);
     Document variants = Document::array();
-    for (std::uint16_t variant : file.variant_groups[i]) variants.push_back(word_ref(package, variant));
+    for (std::uint16_t variant : file.variant_groups[i]) variants.push_back(entry_word_ref(package, variant));
     entry["variants"] = variants;
     magic.push_back(std::move(entry));
   }

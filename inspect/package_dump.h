@@ -9,14 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "inspect/package.h"
+#include "proof/package.h"
 
 namespace vrz::inspect {
 
 using Document = nlohmann::ordered_json;
 
 // only_file: one file's name, or every file when empty.
-Document package_document(const Package& package, const std::string& only_file = "");
+Document package_document(const proof::Package& package, const std::string& only_file = "");
 
 // Objects as "key: value" lines indented by depth, lists of values on one
 // line, lists of small records one record a line.

@@ -1,14 +1,17 @@
+#include "config/config_syntax.h"
 #include "inspect/sentence_list.h"
 
 #include <limits>
 #include <memory>
 #include <sstream>
 
-#include "inspect/expected_language.h"
+#include "proof/expected_language.h"
 #include "inspect/network_check.h"
 #include "inspect/word_automaton.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
 constexpr std::size_t kLongestListed = 63;
@@ -70,7 +73,7 @@ SentenceListing list_sentences(const Package& package, std::size_t limit,
   std::unique_ptr<ExpectedLanguage> expected;
   if (package.commands && package.commands->ok()) {
     expected = std::make_unique<ExpectedLanguage>(package.commands->value(), graph,
-                                                  default_stabilizer_words());
+                                                  stabilizer_word_list());
   }
   if (listing.infinite && limit == 0) return listing;
   Lister(automaton, graph, expected.get(), limit, listing).list();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "inspect/package.h"
+#include "proof/package.h"
 
 namespace vrz::inspect {
 
@@ -26,7 +26,7 @@ struct SentenceListing {
 };
 
 // limit 0 lists every sentence (refused for infinitely many).
-SentenceListing list_sentences(const Package& package, std::size_t limit,
+SentenceListing list_sentences(const proof::Package& package, std::size_t limit,
                                std::size_t state_limit = 200000);
 
 std::string format_sentence_listing(const SentenceListing& listing, std::size_t limit);

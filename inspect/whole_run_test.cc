@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "config/config_syntax.h"
 #include "inspect/network_check.h"
-#include "inspect/package.h"
+#include "proof/package.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::inspect {
+
+using namespace vrz::proof;  // the package readers and the proof of what it hears
 namespace {
 
 TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
@@ -25,7 +28,7 @@ TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
   if (!std::filesystem::exists(package / "boot5501.bin")) {
     GTEST_SKIP() << "the compiler does not write the network files yet";
   }
-  const CheckResult result = check_package(load_package(package.string()), default_stabilizer_words());
+  const CheckResult result = check_package(load_package(package.string()), stabilizer_word_list());
   EXPECT_TRUE(result.holds()) << format_check_result(package.string(), result);
 }
 

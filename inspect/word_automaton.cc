@@ -7,6 +7,8 @@
 
 namespace vrz::inspect {
 
+using namespace vrz::proof;  // the package readers and the proof of what it hears
+
 WordAutomaton::WordAutomaton(WordGraph& graph, std::size_t state_limit) {
   build(graph, state_limit);
   keep_useful();

@@ -10,14 +10,14 @@
 #include <optional>
 #include <vector>
 
-#include "inspect/word_graph.h"
+#include "proof/word_graph.h"
 
 namespace vrz::inspect {
 
 class WordAutomaton {
  public:
   struct Edge {
-    WordId word;
+    proof::WordId word;
     std::uint32_t target;
   };
   struct State {
@@ -26,7 +26,7 @@ class WordAutomaton {
   };
 
   // Builds at most state_limit states; beyond it the automaton is incomplete.
-  WordAutomaton(WordGraph& graph, std::size_t state_limit);
+  WordAutomaton(proof::WordGraph& graph, std::size_t state_limit);
 
   bool complete() const { return complete_; }
   bool empty() const { return states_.empty(); }  // the network accepts nothing
@@ -44,7 +44,7 @@ class WordAutomaton {
   const std::vector<std::uint64_t>& remaining_lengths() const { return lengths_; }
 
  private:
-  void build(WordGraph& graph, std::size_t state_limit);
+  void build(proof::WordGraph& graph, std::size_t state_limit);
   void keep_useful();
   void find_cycle();
   void compute_lengths();

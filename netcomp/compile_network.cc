@@ -30,11 +30,13 @@ void print_line(std::ostream& out, const char* text) { out << text << std::endl;
 bool is_known_form(std::size_t count) { return count == 5 || count == 11 || count == 12; }
 
 int run_stages(NetCompiler& engine, const std::vector<std::string>& args,
-               const std::string& text, std::ostream& out, LanguageLoader load) {
+               const std::string& text, std::ostream& out, LanguageLoader load,
+               CompileFailure& failure) {
   const std::size_t count = args.size();
   if (load(engine.language, args[kLanguageDir], args[kLanguageSubdir], "", "",
            engine.run.byte_order, engine.run.mode_flags) != 0) {
     print_line(out, "Files missing");
+    failure = CompileFailure::kLanguageFiles;
     return kExitFailure;
   }
   print_line(out, " Language files sucessfully loaded ");
@@ -46,6 +48,7 @@ int run_stages(NetCompiler& engine, const std::vector<std::string>& args,
                                          argument_number(args[kSilence]));
   if (compiled != 0) {
     print_line(out, " ! Grammar doesnot fit to pre-learned vocabulary");
+    failure = CompileFailure::kGrammar;
     return kExitFailure;
   }
 
@@ -57,6 +60,7 @@ int run_stages(NetCompiler& engine, const std::vector<std::string>& args,
                                        argument_number(args[kVarianceSwitch]), 0);
   if (written != 0) {
     print_line(out, " ! Grammar output error");
+    failure = CompileFailure::kOutput;
     return kExitFailure;
   }
   print_line(out, " Quenda Files are written successfully");
@@ -77,10 +81,23 @@ int compile_network(const std::vector<std::string>& args, const std::string& gra
 
 int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
                     std::ostream& out, LanguageLoader load) {
+  CompileFailure failure = CompileFailure::kNone;
+  return compile_network(args, grammar_text, out, load, failure);
+}
+
+int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
+                    std::ostream& out, CompileFailure& failure) {
+  return compile_network(args, grammar_text, out, &load_language_files, failure);
+}
+
+int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
+                    std::ostream& out, LanguageLoader load, CompileFailure& failure) {
+  failure = CompileFailure::kNone;
   std::unique_ptr<NetCompiler> engine;
   try {
     engine = std::make_unique<NetCompiler>();
   } catch (const std::bad_alloc&) {
+    failure = CompileFailure::kOutOfMemory;
     return kExitFailure;
   }
   // The grammar lexer classifies letters by the environment's locale.
@@ -88,15 +105,19 @@ int compile_network(const std::vector<std::string>& args, const std::string& gra
 
   const std::size_t count = args.size();
   if (!is_known_form(count)) print_line(out, "Invalid argument set");
-  if (count < 5) return kExitFailure;
+  if (count < 5) {
+    failure = CompileFailure::kArguments;
+    return kExitFailure;
+  }
   engine->run.byte_order = count > kByteOrder ? argument_number(args[kByteOrder]) : 0;
   engine->run.mode_flags = count > kModeFlags ? argument_number(args[kModeFlags]) : 1;
 
   int status = kExitFailure;
   try {
     const std::string text = grammar_text;
-    status = run_stages(*engine, args, text, out, load);
+    status = run_stages(*engine, args, text, out, load, failure);
   } catch (const std::bad_alloc&) {
+    failure = CompileFailure::kOutOfMemory;
     status = kExitFailure;
   }
   engine->release();

@@ -32,6 +32,14 @@ int compile_network(const std::vector<std::string>& args, const std::string& gra
 int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
                     std::ostream& out, LanguageLoader load);
 
+// Which stage failed, for a caller that says more about some failures.
+enum class CompileFailure { kNone, kArguments, kLanguageFiles, kGrammar, kOutput, kOutOfMemory };
+
+int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
+                    std::ostream& out, CompileFailure& failure);
+int compile_network(const std::vector<std::string>& args, const std::string& grammar_text,
+                    std::ostream& out, LanguageLoader load, CompileFailure& failure);
+
 // A numeric element read like C's atoi: leading white space, an optional
 // sign, digits up to the first other byte; no digits give 0.
 int argument_number(const std::string& element);

@@ -66,6 +66,23 @@ std::vector<std::string> move_into_place(const std::string& from_dir, const std:
   return not_moved;
 }
 
+// Flushes a file or directory to the device. False when it cannot be opened
+// or the device reports a failure.
+bool flush_to_device(const std::string& path, bool directory) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && flushed;
+}
+
+// The directory that holds dir ("out/" and "out" alike), "." for a bare name.
+std::string parent_directory(const std::string& dir) {
+  fs::path path(dir);
+  if (!path.has_filename()) path = path.parent_path();
+  const fs::path parent = path.parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
 // A staging directory whose lock nobody holds belongs to a run that was
 // killed before it could clean up. Its files are dropped, unless that run
 // had begun to move them into place: the move is then finished, so that the
@@ -120,6 +137,11 @@ StagedOutput::~StagedOutput() {
 
 void StagedOutput::publish() {
   const std::set<std::string> names = entry_names(location_.write_dir);
+  // Success means the package is on the card: each file reaches the device
+  // before it replaces the earlier package's file.
+  for (const std::string& name : names) {
+    if (!flush_to_device(location_.write_path(name), false)) report_unwritable(location_.shown_path(name));
+  }
   // A directory in the way is the one thing that stops a rename within the
   // output directory; it is found before any file of the earlier package is
   // replaced.
@@ -146,6 +168,13 @@ void StagedOutput::publish() {
   published_ = true;
   std::error_code ignored;
   if (staging_made_) fs::remove_all(location_.write_dir, ignored);
+  // The moves themselves, and a directory this run made, are on the device
+  // only once the directories that hold them are.
+  if (!flush_to_device(location_.shown_dir, true)) report_unwritable(location_.shown_dir);
+  if (created_output_dir_) {
+    const std::string parent = parent_directory(location_.shown_dir);
+    if (!flush_to_device(parent, true)) report_unwritable(parent);
+  }
 }
 
 }  // namespace vrz

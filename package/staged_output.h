@@ -27,8 +27,11 @@ class StagedOutput {
   // Write into the staging directory, name the output directory in messages.
   const OutputLocation& location() const { return location_; }
 
-  // Moves every staged file into the output directory, replacing the files of
-  // the same name. Error 10 naming the first file that cannot be moved.
+  // Flushes every staged file to the device and moves it into the output
+  // directory, replacing the files of the same name, then flushes the output
+  // directory (and its parent when this run made it). Error 10 naming the
+  // first file that cannot be flushed or moved (nothing is moved then), or
+  // the directory whose flush failed after the files were in place.
   void publish();
 
  private:

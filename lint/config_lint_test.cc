@@ -1,0 +1,175 @@
+// The configuration linter against the demo language pack: every problem of
+// a configuration at once with its line, suggestions for misspelt words, and
+// the verdict whether the compiler will take it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "config/line_reader.h"
+#include "lint/config_lint.h"
+#include "inspect/inspector_cli.h"
+#include "lint/word_suggester.h"
+#include "testutil/paths.h"
+#include "testutil/temp_dir.h"
+#include "tools/packbuild/pack_builder.h"
+
+namespace vrz::lint {
+namespace {
+
+// The demo pack, with GLOWWORM in the vocabulary but not in the dictionary.
+class DemoPack : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string root = testutil::source_root().string();
+    pack_ = new testutil::TempDir;
+    packbuild::PackSource source =
+        packbuild::read_pack_source(std::filesystem::path(root) / "packs" / "demo");
+    source.words += "GLOWWORM\n";
+    packbuild::write_pack(source, pack_->path());
+  }
+  static void TearDownTestSuite() {
+    delete pack_;
+    pack_ = nullptr;
+  }
+
+  LintResult lint(const std::string& config) {
+    const std::string path = dir_.write("home.cfg", config);
+    LintOptions options;
+    options.pack_dir = pack_->path().string();
+    return lint_configuration(path, options);
+  }
+
+  static std::string lines_of(const LintResult& result) {
+    std::string text;
+    for (const LintProblem& problem : result.problems) {
+      text += std::to_string(problem.line) + (problem.severity == Severity::kError ? " E " : " W ") +
+              problem.message + "\n";
+    }
+    return text;
+  }
+
+  static testutil::TempDir* pack_;
+  testutil::TempDir dir_;
+};
+
+testutil::TempDir* DemoPack::pack_ = nullptr;
+
+TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
+  const std::string config =
+      "# my home\n"
+      "__MAGIC WORD:\n"
+      "computer\n"
+      "__COMMAND1:\n"
+      "lihgt on\n"
+      "__COMMAND2:\n"
+      "turn the kitchen light on now\n"
+      "__COMMAND3:\n"
+      "glowworm on\n"
+      "__COMMAND4:\n"
+      "music\n"
+      "__COMMAND5:\n"
+      "music\n"
+      "__NOISE:\n"
+      "quite\n";
+  const std::string path = dir_.write("home.cfg", config);
+  const std::string pack = pack_->path().string();
+  const char* argv[] = {inspect::kInspectorName, "lint", path.c_str(), "-d", pack.c_str()};
+  std::ostringstream out, err;
+  EXPECT_EQ(inspect::run_inspector(5, argv, out, err), 1) << err.str();
+  EXPECT_EQ(out.str(),
+            path + ":5: error: LIHGT is neither in the vocabulary nor an extension key; did you mean LIGHT?\n" +
+            path + ":7: error: command 2 has 6 words; at most five are allowed\n" +
+            path + ":9: error: GLOWWORM is in the vocabulary, but the pronunciation dictionary lacks it\n" +
+            path + ":13: error: command 5 repeats command 4 (line 11)\n" +
+            path + ":15: error: \"QUITE\" is not a value of __NOISE:; allowed: SILENT, QUIET, CALM, NOISY, "
+                   "NORMAL, TALKING, LOUD, HEAVY, EXTREME; did you mean QUIET?\n" +
+            "5 errors, 0 warnings: the configuration will not compile\n");
+}
+
+TEST_F(DemoPack, ACleanConfigurationWillCompile) {
+  const LintResult result = lint(
+      "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n__COMMAND2:\nVOLUME NUMBER PERCENT\n"
+      "__COMMAND3:\nMUSIC \\\\\n  OFF\n__DYNAMIC:\nOFF\n");
+  EXPECT_TRUE(result.compiles()) << lines_of(result);
+  EXPECT_EQ(lines_of(result), "");
+  EXPECT_EQ(format_lint_result("c", result), "0 errors, 0 warnings: the configuration will compile\n");
+}
+
+TEST_F(DemoPack, TheExampleConfigurationsWillCompile) {
+  const std::filesystem::path examples = testutil::source_root() / "examples";
+  for (const char* name : {"everyday.cfg", "full.cfg"}) {
+    LintOptions options;
+    options.pack_dir = pack_->path().string();
+    const LintResult result = lint_configuration((examples / name).string(), options);
+    EXPECT_TRUE(result.compiles()) << name << "\n" << lines_of(result);
+  }
+}
+
+TEST_F(DemoPack, EachKindOfMistake) {
+  struct Case {
+    std::string config;
+    std::string expected;
+  };
+  const std::string head = "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n";
+  const std::vector<Case> cases = {
+      {"__MAGIC WORD:\nCOMPUTR\n__COMMAND1:\nLIGHT ON\n",
+       "2 E COMPUTR is not a magic word of this pack; did you mean COMPUTER?\n"},
+      {head + "__VOLUME:\nLOUD\n", "5 E unknown key \"__VOLUME:\"\n"},
+      {head + "__NOIZE:\nLOUD\n", "5 E unknown key \"__NOIZE:\"; did you mean __NOISE:?\n"},
+      {head + "__COMMAND2:\nLIGHT OFF\nLIGHT DIM\n__NOISE:\nLOUD\n",
+       "7 E command 2 has more than one line; a command is one line of up to five words\n"},
+      {head + "__COMMAND2:\nCOMPUTER\n", "6 E command 2 is COMPUTER, the magic word; a magic word cannot be a command\n"},
+      {head + "__COMMAND2:\nCOMPANY\n",
+       "6 W command 2 is COMPANY, a variant of the magic word COMPUTER, which the recognizer then no longer "
+       "takes for it\n"},
+      {head + "__COMMAND2:\nMIRANDOL\n",
+       "6 E command 2 is MIRANDOL, a stabilizer word; a magic word cannot be a command\n"},
+      {"__MAGIC WORD:\nCOMPUTER\n", "0 E no command: at least one __COMMAND section is needed\n"},
+      {"__COMMAND1:\nLIGHT ON\n",
+       "0 E no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"\n"},
+      {"__MAGIC WORD:\nCOMPUTER\n__NOISE:\nLOUD\n__COMMAND1:\nLIGHT ON\n",
+       "4 E more than two magic words: every line between \"__MAGIC WORD:\" and the first command counts "
+       "as one (settings belong after the commands)\n"
+       "4 E LOUD is not a magic word of this pack\n"},
+      {head + "__NOISE: QUIET\n__DISPLAY:\nNOTHING\n",
+       "5 W the text after \"__NOISE:\" on its own line is never read; write it on the line below the key\n"
+       "6 E \"__DISPLAY:\" is not a value of __NOISE: (a key line stands where its value belongs); allowed: "
+       "SILENT, QUIET, CALM, NOISY, NORMAL, TALKING, LOUD, HEAVY, EXTREME\n"},
+      {head + "__COMMAND2:\nLIGHT OFF\nDIM\n", "7 W this line is left out: the last command of the file loses "
+                                              "its last line when no key line follows it\n"},
+      {head + "LIGHTS\n__COMMAND2:\nMUSIC\n",
+       "5 E command 1 has more than one line; a command is one line of up to five words\n"},
+  };
+  for (const Case& c : cases) {
+    const LintResult result = lint(c.config);
+    std::string got = lines_of(result);
+    EXPECT_EQ(got, c.expected) << c.config;
+  }
+}
+
+TEST(WordSuggester, FindsWhatAFullComparisonFindsAndRanksSwapsFirst) {
+  std::vector<std::string> words = {"LIGHT", "LIGHTS", "NIGHT", "RIGHT", "FLIGHT", "KITCHEN",
+                                    "KITTEN", "ON", "OFF", "OF", "MUSIC", "MAGIC", "QUIET", "QUITE"};
+  const WordSuggester suggester(words);
+  for (const std::string typo : {"LIHGT", "LIGT", "KICHEN", "OM", "MUSIK", "QIUET", "XYZZYXYZZY"}) {
+    std::vector<std::string> full;
+    const std::size_t limit = typo.size() <= 4 ? 1 : typo.size() <= 8 ? 2 : 3;
+    for (const std::string& word : words) {
+      const std::size_t distance = edit_distance(typo, word);
+      if (distance > 0 && distance <= limit) full.push_back(word);
+    }
+    std::vector<std::string> found = suggester.suggest(typo, words.size());
+    std::vector<std::string> sorted = found;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(sorted, full) << typo;
+  }
+  EXPECT_EQ(suggester.suggest("LIHGT", 1), (std::vector<std::string>{"LIGHT"}));
+  EXPECT_EQ(typo_distance("LIHGT", "LIGHT"), 1u);
+  EXPECT_EQ(edit_distance("LIHGT", "LIGHT"), 2u);
+}
+
+}  // namespace
+}  // namespace vrz::lint

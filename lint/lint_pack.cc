@@ -1,0 +1,99 @@
+#include "lint/lint_pack.h"
+
+#include "config/line_reader.h"
+#include "lint/quiet_run.h"
+#include "vocab/extension_word_file.h"
+#include "vocab/pack_file_names.h"
+
+namespace vrz::lint {
+namespace {
+
+// The compiler asks the lexicon with these mode flags: dictionary entries
+// only, no stop-consonant closures.
+constexpr int kLexiconMode = 2;
+// The longest pronunciation a word model holds.
+constexpr std::size_t kMaxWordPhones = 31;
+
+bool is_operator_token(const std::string& token) {
+  return token.find_first_of("|()[]") != std::string::npos;
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::string& pack_dir,
+                                                                    const std::string& word_list) {
+  std::unique_ptr<LintPack> pack(new LintPack(pack_dir));
+  WordList words;
+  LineList compounds;
+  const auto problem = run_quietly([&] {
+    read_logical_lines(word_list, false, words);
+    read_magic_word_table(pack_dir + kMagicWordTableFile, pack->magic_words_);
+  });
+  if (problem) return *problem;
+  strip_underscores(compounds, words);
+  pack->vocabulary_ = Vocabulary(std::move(words));
+  return pack;
+}
+
+const WordSuggester& LintPack::vocabulary_suggester() {
+  if (!suggester_) suggester_ = std::make_unique<WordSuggester>(vocabulary_.words());
+  return *suggester_;
+}
+
+const std::optional<std::string>& LintPack::extension_table_problem() {
+  if (!extension_table_) {
+    extension_table_ = run_quietly([&] { registry_.load_extension_table(); });
+  }
+  return *extension_table_;
+}
+
+bool LintPack::is_extension_key(const std::string& word) {
+  if (extension_table_problem()) return false;
+  return registry_.files.count(word) != 0;
+}
+
+const std::vector<std::string>& LintPack::extension_keys() {
+  extension_table_problem();
+  return registry_.keys;
+}
+
+std::variant<std::vector<std::string>, std::string> LintPack::extension_words(const std::string& key) {
+  if (!is_extension_key(key)) return "no extension " + key;
+  std::vector<std::string> tokens;
+  std::map<std::string, std::int32_t> values;
+  const auto problem = run_quietly([&] {
+    read_extension_word_file(tokens, values, pack_dir_ + registry_.files.at(key),
+                             registry_.end_marker);
+  });
+  if (problem) return *problem;
+  std::vector<std::string> words;
+  for (const std::string& token : tokens) {
+    if (!is_operator_token(token)) words.push_back(token);
+  }
+  return words;
+}
+
+Pronunciation LintPack::pronounce(const std::string& word) {
+  if (!lexicon_) {
+    lexicon_ = std::make_unique<netcomp::Lexicon>();
+    if (lexicon_->load_lexicon(pack_dir_, "", "", kLexiconMode) != 0) {
+      lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + netcomp::kDictionaryFile +
+                         ", " + netcomp::kPhoneTableFile + ", " + netcomp::kAlphabetFile +
+                         ") cannot be loaded";
+    }
+  }
+  if (!lexicon_problem_.empty()) return Pronunciation::kNoLexicon;
+  if (word.find('+') != std::string::npos) return Pronunciation::kMissing;
+  netcomp::PhoneSequence phones;
+  switch (lexicon_->lookup_pronunciation(word, 1, phones)) {
+    case 0: break;
+    case 4: return Pronunciation::kMissing;
+    case 1: return Pronunciation::kBadLetter;
+    default: return Pronunciation::kTooLong;
+  }
+  if (phones.empty()) return Pronunciation::kEmpty;
+  if (phones.size() > kMaxWordPhones) return Pronunciation::kTooLong;
+  return Pronunciation::kFine;
+}
+
+}  // namespace vrz::lint

@@ -1,0 +1,27 @@
+// The compiler's proof of a staged package before it is published: read back
+// as the recognizer reads it, the package must hear every magic word and kept
+// variant on its own and every command of its command file as a whole
+// sentence, and its command file must hold every command of the
+// configuration as the user wrote it. A package that fails would be reported
+// as a success while the device ignores a command. Tested by
+// heard_proof_test.cc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "proof/configuration_match.h"
+
+namespace vrz::proof {
+
+struct SelfCheckInput {
+  std::vector<std::string> stabilizer_words;
+  std::vector<WrittenMagicWord> magic_words;  // in the order of the magic-word section
+  std::vector<WrittenCommand> commands;       // in key order
+};
+
+// The first failure, described for the user; nothing when the package holds.
+std::optional<std::string> self_check(const std::string& package_dir, const SelfCheckInput& input);
+
+}  // namespace vrz::proof
