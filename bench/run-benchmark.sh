@@ -141,6 +141,13 @@ fi
 "$run_timer" --runs "$runs" --warmup 1 --fresh "$fresh" --raw "$work/timing-main.raw" "${pairs[@]}" \
   -- "${timed[@]}" > "$work/timing-main.tsv" || die "a timed run failed"
 
+# --- The flush to the device ------------------------------------------------------
+# Every run flushes each package file and the directories before it reports
+# success; the floor copies without flushing. The calls are timed under strace.
+say "flush of the package: $runs rounds"
+flush_rounds "$runs" "$work/flush-largest" "$compiler" "${largest_args[@]}" -s "$fresh/SD" > "$work/flush-largest.txt"
+rm -rf "$fresh"; mkdir -p "$fresh"
+
 # --- Instruction counts ---------------------------------------------------------
 say "instruction counts"
 profile() {  # profile NAME COMMAND...

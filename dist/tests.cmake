@@ -27,7 +27,8 @@ add_test(NAME deb_package_test
 set_tests_properties(install_tree_test deb_package_test PROPERTIES RESOURCE_LOCK vrz_install)
 
 add_test(NAME manual_pages_test
-  COMMAND bash ${vrz_test_scripts}/manual_pages_test.sh ${CMAKE_CURRENT_BINARY_DIR}/man ${vrz_completion}
+  COMMAND bash ${vrz_test_scripts}/manual_pages_test.sh ${PROJECT_SOURCE_DIR}/README.md
+          ${CMAKE_CURRENT_BINARY_DIR}/man ${vrz_completion}
           $<TARGET_FILE:voderurodazeze> $<TARGET_FILE:voderurodazeze-inspect>
           $<TARGET_FILE:voderurodazeze-packbuild> $<TARGET_FILE:voderurodazeze-netcomp>)
 add_test(NAME completion_test COMMAND bash ${vrz_test_scripts}/completion_test.sh ${vrz_completion})

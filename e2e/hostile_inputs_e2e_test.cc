@@ -1,9 +1,12 @@
 // Inputs far beyond what a user writes, and pack files made to mislead: every
 // run ends in its time with the stage's usual outcome, and its memory stays
 // within a small multiple of what it was given.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "e2e/e2e_support.h"
@@ -165,6 +168,66 @@ TEST(HostileInputs, DictionaryPrefixBeforeTheFirstEntry) {
   EXPECT_EQ(run.out, kBanner + kWarranty + "Files missing\n");
   EXPECT_FALSE(fs::exists(dir.path() / "SD"));
 }
+
+// A pack file that is a pipe fails like a missing one and never blocks the
+// run: the lexicon, the extension table, a boot file, and the optional
+// compound list, which is then simply absent.
+TEST(HostileInputs, PackFilesThatAreNoRegularFilesCountAsMissing) {
+  RunConditions bounds;
+  bounds.kill_after = std::chrono::seconds(60);
+  for (const char* name : {"LRS-12.bin", "LRS-43.bin", "LRS-15.bin", "LRS-22.bin"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string pack = demo_variant(dir, "pack", [](packbuild::PackSource&) {});
+    fs::remove(pack + "/" + name);
+    const ProgramRun missing = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "M"},
+                                           dir.path(), bounds);
+    ASSERT_EQ(::mkfifo((pack + "/" + name).c_str(), 0600), 0);
+    const ProgramRun pipe = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "P"},
+                                        dir.path(), bounds);
+    EXPECT_EQ(pipe.signal, 0) << "the run blocked on the pipe";
+    EXPECT_EQ(pipe.status, missing.status);
+    EXPECT_EQ(pipe.err, missing.err);
+  }
+}
+
+// The configuration keeps working from a pipe.
+TEST(HostileInputs, ConfigurationFromAPipe) {
+  TempDir dir;
+  const ProgramRun run = run_program(
+      "/bin/sh", {"-c", "cat '" + kEveryday + "' | '" + compiler_program().string() + "' -d '" +
+                            demo_pack().string() + "' -c /dev/stdin -s SD"},
+      dir.path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(fs::exists(dir.path() / "SD" / "boot5521.bin"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Running out of memory ends the run with one line on the error stream and
+// status 1, never an abort, and the earlier package stays as it was. A word
+// list of 64 MiB cannot be read within 48 MiB of address space.
+TEST(HostileInputs, OutOfMemoryIsStatusOneWithItsLine) {
+  TempDir dir;
+  ASSERT_EQ(compile(dir, {"-d", demo_pack().string(), "-c", kEveryday, "-s", "SD"}).status, 0);
+  const auto earlier = directory_files(dir.path() / "SD");
+  const std::string words = dir.file("words.txt");
+  {
+    std::ofstream out(words, std::ios::binary);
+    const std::string line = std::string(63, 'W') + "\n";
+    for (int i = 0; i < (1 << 20); ++i) out << line;
+  }
+  RunConditions bounds;
+  bounds.kill_after = std::chrono::minutes(2);
+  bounds.address_space_limit = std::uint64_t{48} << 20;
+  const ProgramRun run = run_program(
+      compiler_program(), {"-d", demo_pack().string(), "-c", kEveryday, "-s", "SD", "-w", words},
+      dir.path(), bounds);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Out of memory\n");
+  EXPECT_EQ(directory_files(dir.path() / "SD"), earlier);
+}
+#endif
 
 }  // namespace
 }  // namespace vrz::e2e

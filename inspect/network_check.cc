@@ -78,33 +78,81 @@ std::optional<std::string> find_dead_state(const NetworkFile& network, const Wor
 }
 
 // (b) The shortest sentence of the network that the command file does not expect.
-std::optional<std::string> find_unexpected(WordGraph& graph, ExpectedLanguage& expected) {
+// Fuzzy values from here on make the grammar accept more variants than a
+// variant group holds; the compiler has always made them heard.
+constexpr std::int16_t kFirstFuzzyBeyondGroups = 6;
+
+class SentenceSearch {
+ public:
+  SentenceSearch(WordGraph& graph, ExpectedLanguage& expected, std::int16_t fuzzy,
+                 std::vector<CheckFailure>& warnings)
+      : graph_(graph), expected_(expected), fuzzy_(fuzzy), warnings_(warnings) {}
+
+  // The shortest sentence of the network that the command file does not
+  // expect; on the way, warnings for what is expected but may surprise.
+  std::optional<std::string> find_unexpected() {
+    visits_.push_back({graph_.start(), expected_.start(), 0, 0});
+    seen_.insert({graph_.start(), expected_.start()});
+    for (std::size_t i = 0; i < visits_.size(); ++i) {
+      const Visit visit = visits_[i];
+      if (graph_.can_end(visit.position)) {
+        if (auto failure = judge_sentence(i)) return failure;
+      }
+      for (const WordStep& step : graph_.steps(visit.position)) {
+        const ExpectedLanguage::State next = expected_.next(visit.state, step.word);
+        if (seen_.insert({step.state, next}).second) visits_.push_back({step.state, next, i, step.word});
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
   struct Visit {
     std::uint32_t position;
     ExpectedLanguage::State state;
     std::size_t parent;
     WordId word;
   };
-  std::vector<Visit> visits{{graph.start(), expected.start(), 0, 0}};
-  std::map<std::pair<std::uint32_t, ExpectedLanguage::State>, bool> seen{{{graph.start(), expected.start()}, true}};
-  for (std::size_t i = 0; i < visits.size(); ++i) {
-    const Visit visit = visits[i];
-    if (graph.can_end(visit.position) && expected.match(visit.state).kind == SentenceKind::kNone) {
-      std::vector<WordId> words;
-      for (std::size_t v = i; v != 0; v = visits[v].parent) words.insert(words.begin(), visits[v].word);
-      if (words.empty()) return std::string("the network accepts a sentence without a word");
-      return quoted_words(graph, words) +
-             " is heard, but it is neither a magic word nor a command";
-    }
-    for (const WordStep& step : graph.steps(visit.position)) {
-      const ExpectedLanguage::State next = expected.next(visit.state, step.word);
-      if (seen.emplace(std::make_pair(step.state, next), true).second) {
-        visits.push_back({step.state, next, i, step.word});
-      }
-    }
+
+  std::vector<WordId> words_to(std::size_t i) const {
+    std::vector<WordId> words;
+    for (std::size_t v = i; v != 0; v = visits_[v].parent) words.insert(words.begin(), visits_[v].word);
+    return words;
   }
-  return std::nullopt;
-}
+
+  std::optional<std::string> judge_sentence(std::size_t i) {
+    const ExpectedLanguage::State state = visits_[i].state;
+    const std::vector<std::size_t> commands = expected_.matched_commands(state);
+    if (commands.size() > 1 && shared_.insert(commands).second) {
+      std::string names;
+      for (std::size_t k = 0; k < commands.size(); ++k) {
+        names += (k == 0 ? "" : k + 1 == commands.size() ? " and as " : ", as ") +
+                 ("command " + to_string(commands[k] + 1));
+      }
+      warnings_.push_back({"shared sentence", quoted_words(graph_, words_to(i)) + " is heard as " +
+                                                  names + "; the recognizer takes the first"});
+    }
+    if (expected_.match(state).kind != SentenceKind::kNone) return std::nullopt;
+    const std::vector<WordId> words = words_to(i);
+    if (words.empty()) return std::string("the network accepts a sentence without a word");
+    if (words.size() == 1 && fuzzy_ >= kFirstFuzzyBeyondGroups) {
+      warnings_.push_back({"extra variant", quoted_words(graph_, words) +
+                                                " is heard on its own: fuzzy value " +
+                                                to_string(fuzzy_) +
+                                                " adds variants beyond the five of a variant group"});
+      return std::nullopt;
+    }
+    return quoted_words(graph_, words) + " is heard, but it is neither a magic word nor a command";
+  }
+
+  WordGraph& graph_;
+  ExpectedLanguage& expected_;
+  std::int16_t fuzzy_;
+  std::vector<CheckFailure>& warnings_;
+  std::vector<Visit> visits_;
+  std::set<std::pair<std::uint32_t, ExpectedLanguage::State>> seen_;
+  std::set<std::vector<std::size_t>> shared_;
+};
 
 template <class T>
 bool require(const PackageFile<T>& file, std::string_view name, CheckResult& result) {
@@ -148,7 +196,7 @@ CheckResult check_package(const Package& package, const std::vector<std::string>
   if (auto unheard = find_unheard(graph, expected, file)) {
     result.failures.push_back({"(a) heard", *unheard});
   }
-  if (auto unexpected = find_unexpected(graph, expected)) {
+  if (auto unexpected = SentenceSearch(graph, expected, file.fuzzy, result.warnings).find_unexpected()) {
     result.failures.push_back({"(b) expected", *unexpected});
   }
   if (auto dead = find_dead_state(network, graph)) {
@@ -163,6 +211,9 @@ std::string format_check_result(const std::string& package_dir, const CheckResul
     out << package_dir << ": the package holds together (" << result.states << " states, "
         << result.entry_words << " magic words and variants, " << result.commands
         << " commands)\n";
+    for (const CheckFailure& warning : result.warnings) {
+      out << "  warning: " << warning.property << ": " << warning.example << "\n";
+    }
     return out.str();
   }
   out << package_dir << ": the package does not hold together\n";

@@ -19,6 +19,9 @@ struct CheckFailure {
 struct CheckResult {
   bool readable = true;  // false: a file is missing or does not decode
   std::vector<CheckFailure> failures;
+  // What holds but may surprise: the extra magic-word variants that fuzzy
+  // values 6 and 7 make heard, a sentence that two commands share.
+  std::vector<CheckFailure> warnings;
   std::size_t states = 0;
   std::size_t entry_words = 0;
   std::size_t commands = 0;

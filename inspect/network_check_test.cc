@@ -84,6 +84,35 @@ TEST_F(EverydayPackage, AStateWithoutSuccessorIsADeadState) {
             "command 1 \"LIGHT ON\" is never heard: the network hears \"LIGHT\" but never ON after it");
 }
 
+// What holds but may surprise: a variant heard beyond the group, which only
+// fuzzy 6 and 7 make, and one sentence that two commands share.
+TEST_F(EverydayPackage, ExtraVariantsAtHighFuzzyAndSharedSentencesAreWarnings) {
+  TestPackage package = everyday_package();
+  package.commands.variant_groups[0].pop_back();  // COMPUTE heard, but not listed
+  package.commands.fuzzy = 7;
+  package.commands.slots.push_back({boot_number(package.words, "VOLUME"), boot_number(package.words, "TWO")});
+  const CheckResult result = checked(package);
+  EXPECT_TRUE(result.holds());
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_EQ(result.warnings[0].example,
+            "\"COMPUTE\" is heard on its own: fuzzy value 7 adds variants beyond the five of a "
+            "variant group");
+  EXPECT_EQ(result.warnings[1].example,
+            "\"VOLUME TWO\" is heard as command 4 and as command 5; the recognizer takes the first");
+
+  package.commands.fuzzy = 3;
+  EXPECT_EQ(example(checked(package), "(b) expected"),
+            "\"COMPUTE\" is heard, but it is neither a magic word nor a command");
+}
+
+// A variant the command file holds as 0 is absent, not the silence word.
+TEST_F(EverydayPackage, AnAbsentVariantIsNoSilence) {
+  TestPackage package = everyday_package();
+  package.commands.variant_groups[0].push_back(0);
+  EXPECT_TRUE(checked(package).holds());
+  EXPECT_EQ(entry_word_text(written(package), 0), "(absent)");
+}
+
 TEST_F(EverydayPackage, ASentenceNoCommandExpectsIsTheCounterExample) {
   TestPackage package = everyday_package();
   // MUSIC ON is no command, and MUSIC has no state detection.

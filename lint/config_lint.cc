@@ -57,6 +57,15 @@ std::string unknown_word_hint(const std::string& word) {
   return "";
 }
 
+// The compiler finds every key by containment, so a byte-order mark before
+// the first key changes nothing for it; here keys are taken from the start
+// of their line, where the mark would stand in the way.
+NumberedLines without_byte_order_mark(NumberedLines config) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (!config.lines.empty() && config.lines[0].starts_with(kMark)) config.lines[0].erase(0, kMark.size());
+  return config;
+}
+
 enum class EntryKind { kMagicWord, kVariant, kStabilizer };
 
 struct EntryWord {
@@ -75,8 +84,8 @@ struct Command {
 class Linter {
  public:
   Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
-      : config_(std::move(config)), lines_(config_.lines), pack_(pack), options_(options),
-        read_(lines_.size(), false) {}
+      : config_(without_byte_order_mark(std::move(config))), lines_(config_.lines), pack_(pack),
+        options_(options), read_(lines_.size(), false) {}
 
   std::vector<LintProblem> run() {
     for (const ContinuationFault& fault : config_.continuation_faults) {
@@ -214,16 +223,33 @@ class Linter {
     }
     add_entry({word, EntryKind::kMagicWord, word, line_of(i)});
     const std::int32_t fuzzy = std::min(options_.fuzzy, static_cast<std::int32_t>(kLargestFuzzy));
+    std::vector<std::string> heard_variants;  // in the table's order
     for (std::int32_t k = 6; k > 6 - fuzzy; --k) {
       if (static_cast<std::size_t>(k) < variants.size()) {
         add_entry({variants[k], EntryKind::kVariant, word, line_of(i)});
+        if (pack_.vocabulary().contains(variants[k])) heard_variants.insert(heard_variants.begin(), variants[k]);
       }
     }
+    warn_unlisted_variants(i, word, heard_variants);
     for (const std::string& stabilizer : stabilizer_word_list()) {
       if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
         add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});
       }
     }
+  }
+
+  // A variant group of the command file holds five variants; at fuzzy 6
+  // and 7 the recognizer hears more, which the device does not take for the
+  // magic word.
+  void warn_unlisted_variants(std::size_t i, const std::string& word,
+                              const std::vector<std::string>& heard_variants) {
+    if (heard_variants.size() <= kMaxCommandWords) return;
+    std::string extra;
+    for (std::size_t k = kMaxCommandWords; k < heard_variants.size(); ++k) {
+      extra += (extra.empty() ? "" : " and ") + heard_variants[k];
+    }
+    warning(i, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " + extra +
+                   ", which the command file does not list as variants of " + word);
   }
 
   void add_entry(const EntryWord& entry) {
@@ -236,8 +262,8 @@ class Linter {
       return;
     }
     if (entry.kind == EntryKind::kMagicWord) {
-      warning_at(entry.line, "the magic word " + entry.word +
-                                 " is not in the vocabulary: the recognizer will not listen for it");
+      error_at(entry.line, "the magic word " + entry.word +
+                               " is not in the vocabulary: the recognizer would not listen for it");
     } else if (entry.kind == EntryKind::kVariant) {
       warning_at(entry.line, "the variant " + entry.word + " of " + entry.magic_word +
                                  " is not in the vocabulary and is left out");

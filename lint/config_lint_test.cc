@@ -141,6 +141,21 @@ TEST_F(DemoPack, EachKindOfMistake) {
                                               "its last line when no key line follows it\n"},
       {head + "LIGHTS\n__COMMAND2:\nMUSIC\n",
        "5 E command 1 has more than one line; a command is one line of up to five words\n"},
+      // What the compiler's self-check refuses is an error here too.
+      {head + "__COMMAND1:\nLIGHT OFF\n",
+       "5 E __COMMAND1: is given again; the compiler keeps only the command below line 3 and would "
+       "lose this one\n6 W this line belongs to no key and is read by nothing\n"},
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT\tON\n",
+       "4 E LIGHT\tON is neither in the vocabulary nor an extension key (a tab or a no-break space "
+       "joins words; separate them with spaces)\n"},
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nVOLUME 20\n",
+       "4 E 20 is neither in the vocabulary nor an extension key (numbers are spoken through an "
+       "extension key, not written in digits)\n"},
+      {"__MAGIC_WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n",
+       "0 E no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"\n"
+       "1 E unknown key \"__MAGIC_WORD:\"; did you mean __MAGIC WORD:?\n"},
+      // A byte-order mark is no line of its own for the compiler either.
+      {"\xEF\xBB\xBF" + head, ""},
   };
   for (const Case& c : cases) {
     const LintResult result = lint(c.config);
@@ -169,6 +184,20 @@ TEST(WordSuggester, FindsWhatAFullComparisonFindsAndRanksSwapsFirst) {
   EXPECT_EQ(suggester.suggest("LIHGT", 1), (std::vector<std::string>{"LIGHT"}));
   EXPECT_EQ(typo_distance("LIHGT", "LIGHT"), 1u);
   EXPECT_EQ(edit_distance("LIHGT", "LIGHT"), 2u);
+}
+
+// At fuzzy 6 and 7 the recognizer hears more variants than the command file
+// lists, which the device does not take for the magic word.
+TEST_F(DemoPack, VariantsBeyondTheGroupAreAWarning) {
+  const std::string path = dir_.write("c.cfg", "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n");
+  LintOptions options;
+  options.pack_dir = pack_->path().string();
+  options.fuzzy = 7;
+  EXPECT_EQ(lines_of(lint_configuration(path, options)),
+            "2 W at fuzzy value 7 the recognizer also hears COMPOSER and COMPANY, which the command "
+            "file does not list as variants of COMPUTER\n");
+  options.fuzzy = 5;
+  EXPECT_EQ(lines_of(lint_configuration(path, options)), "");
 }
 
 }  // namespace

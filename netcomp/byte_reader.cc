@@ -6,6 +6,10 @@
 namespace vrz::netcomp {
 
 std::optional<Bytes> read_file_bytes(const std::string& path) {
+  // Only a regular file is read: a pipe, a device or a directory in the pack
+  // counts as missing and never blocks the run.
+  std::error_code no_status;
+  if (!std::filesystem::is_regular_file(path, no_status)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   Bytes bytes;

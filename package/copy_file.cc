@@ -1,6 +1,7 @@
 #include "package/copy_file.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "driver/diagnostics.h"
@@ -10,7 +11,11 @@ namespace vrz {
 
 void copy_file(const std::string& source_path, const std::string& target_path,
                const std::string& shown_target) {
-  std::ifstream source(source_path, std::ios::binary);
+  // A boot file that is no regular file (a pipe would block the run) counts
+  // as missing.
+  std::error_code no_status;
+  std::ifstream source;
+  if (std::filesystem::is_regular_file(source_path, no_status)) source.open(source_path, std::ios::binary);
   if (!source.is_open()) {
     // The line feed belongs to the message, so an empty line follows it.
     report_error(2, "File : \"" + source_path + " \" not found" + "\n");

@@ -250,4 +250,17 @@ SentenceMatch ExpectedLanguage::match(State state) const {
   return best;
 }
 
+std::vector<std::size_t> ExpectedLanguage::matched_commands(State state) const {
+  std::vector<std::size_t> slots;
+  for (std::uint32_t node : sets_[state]) {
+    const SentenceMatch candidate = node_match(node);
+    if (candidate.kind == SentenceKind::kCommand &&
+        std::find(slots.begin(), slots.end(), candidate.slot) == slots.end()) {
+      slots.push_back(candidate.slot);
+    }
+  }
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
 }  // namespace vrz::proof

@@ -58,6 +58,10 @@ class ExpectedLanguage {
   // No expected sentence continues from here.
   bool dead(State state) const { return sets_[state].empty(); }
   SentenceMatch match(State state) const;
+  // Every command that a sentence ending here is, in slot order: more than
+  // one when two commands share a spoken sentence (VOLUME NUMBER and VOLUME
+  // FIVE).
+  std::vector<std::size_t> matched_commands(State state) const;
 
   const std::vector<WordId>& magic_words() const { return magic_; }
   const std::vector<WordId>& variants() const { return variants_; }

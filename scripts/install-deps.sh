@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-dev
   nlohmann-json3-dev graphviz
+  strace
   groff-base man-db bash-completion dpkg-dev file
 )
 

@@ -1,6 +1,7 @@
 #include "vocab/extension_registry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -21,8 +22,12 @@ bool is_operator_token(const std::string& token) {
 }  // namespace
 
 void ExtensionRegistry::load_extension_table() {
-  // source_dir ends in "/" already; the doubled slash is harmless.
-  std::ifstream in(source_dir_ + "/" + kExtensionTableFile, std::ios::binary);
+  // source_dir ends in "/" already; the doubled slash is harmless. Anything
+  // but a regular file reads as a missing table.
+  const std::string path = source_dir_ + "/" + kExtensionTableFile;
+  std::error_code no_status;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, no_status)) in.open(path, std::ios::binary);
   std::string line;
   // The table ends at the end of the file or at its first empty line.
   while (in.is_open() && std::getline(in, line) && !line.empty()) {

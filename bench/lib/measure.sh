@@ -25,6 +25,20 @@ floor_command() {
     "$package" "$destination" "$@"
 }
 
+# The flush of a package to the device: runs COMMAND... ROUNDS times under
+# strace and prints, per round, the number of fsync calls and their summed
+# time in milliseconds (strace -T), one round per line.
+#   flush_rounds ROUNDS LOG_PREFIX COMMAND...
+flush_rounds() {
+  local rounds=$1 prefix=$2; shift 2
+  local round
+  for round in $(seq 1 "$rounds"); do
+    strace -f -qq -T -e trace=fsync -o "$prefix.$round" "$@" >/dev/null
+    awk -F'<' '/fsync\(/ { n++; sub(/>.*/, "", $NF); total += $NF } END { printf "%d %.3f\n", n, total * 1000 }' \
+      "$prefix.$round"
+  done
+}
+
 # Field of a run_timer "stat" line: runs, wall_med, wall_min, wall_max,
 # cpu_med, rss_med, rss_max.
 stat_of() {

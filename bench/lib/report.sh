@@ -261,6 +261,19 @@ memory_row() {
     "$([ $((rss_kb * 1024)) -le "$target_bytes" ] && echo yes || echo no)"
 }
 
+# The flush of the largest configuration's package: fsync calls per run and
+# their time, medians over the rounds (measured under strace, whose tracing
+# the timed runs above do not carry).
+flush_section() {
+  local count ms
+  count=$(awk '{ print $1 }' "$work/flush-largest.txt" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  ms=$(awk '{ print $2 }' "$work/flush-largest.txt" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  echo "Flush to the device: each run of the largest configuration calls fsync $count times (every"
+  echo "package file before it is moved into place, then the output directory, and its parent when"
+  echo "the run made it); those calls take $ms ms (median of $(wc -l < "$work/flush-largest.txt") rounds, timed"
+  echo "by \`strace -T\`), inside the compiler's wall time above. The floor does not flush."
+}
+
 write_results() {
   [ "$quick" = yes ] || compute_growth
   results_head
@@ -368,6 +381,8 @@ $(pair_row "$t" vrz-largest sphinx_jsgf2fsg "compiler, largest / sphinx_jsgf2fsg
 $(pair_row "$t" vrz-largest pocketsphinx "compiler, largest / pocketsphinx")
 $([ -z "$compare" ] || pair_row "$t" vrz-largest other-largest "this tree / the other binary, largest")
 $([ -z "$compare" ] || pair_row "$t" vrz-everyday other-everyday "this tree / the other binary, everyday")
+
+$(flush_section)
 
 The floor is one shell running \`cat FILES >/dev/null && cp -R PACKAGE NEW_DIR\`:
 it reads each pack file that the run opens (found with \`strace -e trace=openat\`,

@@ -5,8 +5,8 @@
 #   manual_pages_test.sh MAN_DIR COMPLETION_FILE COMPILER INSPECTOR PACKBUILD NETCOMP
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/test_lib.sh"
-man_dir="$(realpath "$1")" completion="$(realpath "$2")"
-shift 2
+readme="$(realpath "$1")" man_dir="$(realpath "$2")" completion="$(realpath "$3")"
+shift 3
 programs=()
 for program in "$@"; do programs+=("$(realpath "$program")"); done
 cd "$scratch" || exit 1
@@ -21,6 +21,14 @@ for program in "${programs[@]}"; do
     fail "man -l $page lacks a synopsis or the exit statuses"
   [ -s "$scratch/stderr" ] && fail "man -l $page: $(cat "$scratch/stderr")"
 done
+
+# The first column of the README's exit-status table against the statuses the
+# compiler's page names.
+readme_statuses="$(sed -n '/^## Exit status/,/^## /p' "$readme" | sed -n 's/^| \([0-9][0-9a-z ]*\) | .*/\1/p' | paste -sd' ')"
+page_statuses="$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$man_dir/voderurodazeze.1" |
+                 sed -n 's/^\.BR* \([0-9]*\)\( " and up"\)\{0,1\}$/\1\2/p' | tr -d '"' | tr -s ' ' | paste -sd' ')"
+[ -n "$readme_statuses" ] && [ "$readme_statuses" = "$page_statuses" ] ||
+  fail "exit statuses of README.md ($readme_statuses) and voderurodazeze.1 ($page_statuses) differ"
 
 # help_words PROGRAM [COMMAND]: the options that the help of the program (or
 # of the inspector's command) names, one a line; for the inspector alone, its
