@@ -79,7 +79,8 @@ void BM_GenerateGrammar(benchmark::State& state) {
     vrz::GrammarOptions options;
     options.fuzzy = 7;
     vrz::GrammarTables tables;
-    vrz::GrammarInputs in{inputs().config, vocabulary, inputs().magic_table, registry, settings};
+    vrz::DiscardingSink messages;
+    vrz::GrammarInputs in{inputs().config, vocabulary, inputs().magic_table, registry, settings, messages};
     benchmark::DoNotOptimize(vrz::generate_grammar(in, options, tables));
   }
 }

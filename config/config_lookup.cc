@@ -3,7 +3,7 @@
 #include <boost/tokenizer.hpp>
 
 #include "config/settings_table.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
@@ -28,7 +28,7 @@ std::string key_of_line(const std::string& line) {
 }
 
 std::string setting_value(const LineList& lines, const std::string& setting_key) {
-  if (!SettingsTable::is_setting_key(setting_key)) report_internal_error(106);
+  if (!SettingsTable::is_setting_key(setting_key)) throw RunError::internal(InternalError::kNotASettingKey);
   std::size_t at = find_line(lines, 0, setting_key);
   if (at + 1 >= lines.size()) return "";
   return lines[at + 1];

@@ -11,7 +11,7 @@
 #include <boost/spirit/include/classic_core.hpp>
 
 #include "config/physical_lines.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 namespace {
@@ -55,7 +55,7 @@ class ContinuationPolicy {
             ? "Line break with exact two Zeilenumbruch mit exakt zwei >\\<-Zeichen am Ende "
               "(Leerzeichen beachten)"
             : "Line break with two >\\<-characters at the end";
-    report_error(4, text + " in >" + std::string(raw) + "<");
+    throw RunError::error(ExitStatus::kBadContinuation, text + " in >" + std::string(raw) + "<");
   }
 
  private:
@@ -186,8 +186,7 @@ std::optional<std::string> read_text_input(const std::string& path, bool optiona
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
     if (optional) return std::nullopt;
-    std::cerr << "File : \"" << path << " \" not found" << std::endl;
-    end_run(2);
+    throw RunError::input_missing(path);
   }
   return read_whole_file(path, in);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "testutil/capture.h"
 #include "testutil/temp_dir.h"
 
@@ -79,15 +79,14 @@ TEST(LineReader, MalformedContinuationIsErrorFour) {
       {"ok \\\\\nbad\\\nx\n", second + "bad\\<"},  // the physical line with the faulty mark
   };
   for (const Case& c : cases) {
-    CapturedOutput captured;
     try {
       read_bytes(c.bytes);
       ADD_FAILURE() << "no error for " << c.bytes;
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.exit_status(), 4);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.kind(), RunError::Kind::kError);
+      EXPECT_EQ(error.exit_status(), 4);
+      EXPECT_EQ(error.message(), c.message);
     }
-    EXPECT_EQ(captured.out(),
-              "\n  ! Error: " + c.message + "\n EC:4\n\n VoderuRodazeze has is ended with errors.\n");
   }
 }
 
@@ -100,15 +99,14 @@ TEST(LineReader, MissingFiles) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(captured.out() + captured.err(), "");
   }
-  CapturedOutput captured;
   try {
     read_logical_lines(dir.file("absent"), false, lines);
     FAIL();
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.exit_status(), 2);
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.kind(), RunError::Kind::kInputMissing);
+    EXPECT_EQ(error.exit_status(), 2);
+    EXPECT_EQ(error.message(), dir.file("absent"));
   }
-  EXPECT_EQ(captured.err(), "File : \"" + dir.file("absent") + " \" not found\n");
-  EXPECT_EQ(captured.out(), "");
 }
 
 TEST(LineReader, DirectoryEndsReadingInsteadOfLooping) {
@@ -153,7 +151,7 @@ TEST(LineReader, NumberedLinesAreTheCompilersLinesWithTheirNumbers) {
   EXPECT_EQ(faulty.continuation_faults[1].kind, ContinuationFault::Kind::kSingleBackslash);
   EXPECT_EQ(faulty.continuation_faults[1].line, 2u);
   EXPECT_EQ(faulty.lines, (LineList{"ONE\\\\", "TWO\\", "THREE"}));
-  EXPECT_THROW(read_numbered_lines("two\\\nthree\n", ContinuationFaults::kEndRun), RunEnded);
+  EXPECT_THROW(read_numbered_lines("two\\\nthree\n", ContinuationFaults::kEndRun), RunError);
 }
 
 }  // namespace

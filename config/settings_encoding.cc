@@ -1,7 +1,7 @@
 #include "config/settings_encoding.h"
 
 #include "config/config_lookup.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 namespace {
@@ -12,7 +12,7 @@ void check_keys(const LineList& config_lines) {
     if (key.empty() || SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) {
       continue;
     }
-    report_error(11, "Unkown Option or Keyword >" + line + "<");
+    throw RunError::error(ExitStatus::kUnknownKeyOrValue, "Unkown Option or Keyword >" + line + "<");
   }
 }
 
@@ -23,8 +23,9 @@ bool is_allowed(const std::string& key, const std::string& word) {
   return false;
 }
 
-void print_lines(std::ofstream& report, const std::vector<std::string>& lines, int code_if_closed) {
-  if (!report.is_open()) report_internal_error(code_if_closed);
+void print_lines(std::ofstream& report, const std::vector<std::string>& lines,
+                 InternalError code_if_closed) {
+  if (!report.is_open()) throw RunError::internal(code_if_closed);
   for (const std::string& line : lines) report << "  " << line << "\n";
 }
 
@@ -43,10 +44,10 @@ EncodedSettings encode_settings(const LineList& config_lines, SettingsTable& set
   for (const std::string& key : SettingsTable::setting_keys()) {
     std::string word = setting_value(config_lines, key);
     if (!word.empty() && !is_allowed(key, word)) {
-      report_error(11, "Value is not valid >" + word + "< of Option key >" + key + "<");
+      throw RunError::error(ExitStatus::kUnknownKeyOrValue, "Value is not valid >" + word + "< of Option key >" + key + "<");
     }
     if (word.empty()) word = SettingsTable::default_word(key);
-    if (word.empty()) report_internal_error(105);
+    if (word.empty()) throw RunError::internal(InternalError::kSettingWithoutDefault);
     settings.user_settings_lines.push_back(user_settings_line(key, word));
     codes[i++] = SettingsTable::setting_code(key, word);
   }
@@ -54,11 +55,11 @@ EncodedSettings encode_settings(const LineList& config_lines, SettingsTable& set
 }
 
 void print_user_settings(std::ofstream& report, const SettingsTable& settings) {
-  print_lines(report, settings.user_settings_lines, 121);
+  print_lines(report, settings.user_settings_lines, InternalError::kReportSettingsClosed);
 }
 
 void print_recognition_lines(std::ofstream& report, const SettingsTable& settings) {
-  print_lines(report, settings.recognition_lines, 122);
+  print_lines(report, settings.recognition_lines, InternalError::kReportRecognitionClosed);
 }
 
 }  // namespace vrz

@@ -2,7 +2,7 @@
 
 #include "config/settings_encoding.h"
 #include "config/settings_table.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "testutil/capture.h"
 #include "testutil/temp_dir.h"
 
@@ -89,16 +89,14 @@ TEST(SettingsEncoding, ErrorsEleven) {
       {{"__NOISE: QUIET", "__DISPLAY:"}, "Value is not valid >__DISPLAY:< of Option key >__NOISE:<"},
   };
   for (const Case& c : cases) {
-    CapturedOutput captured;
     SettingsTable settings;
     try {
       encode_settings(c.lines, settings);
       ADD_FAILURE() << c.message;
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.exit_status(), 11);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.exit_status(), 11);
+      EXPECT_EQ(error.message(), c.message);
     }
-    EXPECT_EQ(captured.out(),
-              "\n  ! Error: " + c.message + "\n EC:11\n\n VoderuRodazeze has is ended with errors.\n");
   }
 }
 
@@ -119,11 +117,15 @@ TEST(SettingsEncoding, RecognitionLinesAndPrinters) {
             "  MagicWord:  COMPUTER\n  Command1:      LICHT AN \n  Command2:      MUSIK \n");
 
   std::ofstream closed;
-  CapturedOutput captured;
-  EXPECT_THROW(print_user_settings(closed, settings), RunEnded);
-  EXPECT_THROW(print_recognition_lines(closed, settings), RunEnded);
-  EXPECT_NE(captured.out().find(" EC:121\n"), std::string::npos);
-  EXPECT_NE(captured.out().find(" EC:122\n"), std::string::npos);
+  for (int expected : {121, 122}) {
+    try {
+      expected == 121 ? print_user_settings(closed, settings) : print_recognition_lines(closed, settings);
+      ADD_FAILURE() << expected;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.kind(), RunError::Kind::kInternal);
+      EXPECT_EQ(error.exit_status(), expected);
+    }
+  }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "config/line_reader.h"
-#include "config/options_file.h"
+#include "options/options_file.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "driver/front_end_steps.h"
 #include "driver/run_context.h"
 #include "driver/written_configuration.h"
@@ -32,6 +32,7 @@ namespace {
 
 // The lists the driver hands from stage to stage during one run.
 struct RunLists {
+  ConsoleSink console;  // warnings and progress lines of the stages
   LineList compound_list;
   std::optional<std::string> config_text;  // as read, for the configuration checker
   NumberedLines config;
@@ -47,16 +48,32 @@ struct RunLists {
 // The errors that the configuration causes, and for which the checker can
 // tell the user more: the compiler's rejection of the grammar besides.
 bool configuration_failed(int exit_status) {
-  return (exit_status >= 4 && exit_status <= 9) || exit_status == 11 ||
-         (exit_status >= 13 && exit_status <= 18) || exit_status == 22;
+  switch (static_cast<ExitStatus>(exit_status)) {
+    case ExitStatus::kBadContinuation:
+    case ExitStatus::kMagicWordSection:
+    case ExitStatus::kNoCommand:
+    case ExitStatus::kCommandTooLong:
+    case ExitStatus::kCommandSectionLines:
+    case ExitStatus::kUnknownKeyOrValue:
+    case ExitStatus::kDuplicateCommand:
+    case ExitStatus::kTooManyWords:
+    case ExitStatus::kUnknownMagicWord:
+    case ExitStatus::kMalformedPackFile:
+    case ExitStatus::kExtensionWordsMissing:
+    case ExitStatus::kMagicWordAsCommand:
+    case ExitStatus::kWrongPackage:
+      return true;
+    default:
+      return false;
+  }
 }
 
 constexpr std::size_t kMostErrorsListed = 10;
-constexpr int kOutOfMemoryStatus = 1;  // the status of every failure in the compiler stage
 
 void read_language_inputs(RunContext& context, RunLists& lists) {
   if (context.source_dir.empty()) {
-    report_error(19, "Source path (option -d) is missing, but is mandatory for this operation");
+    throw RunError::error(ExitStatus::kSourceMissing,
+                          "Source path (option -d) is missing, but is mandatory for this operation");
   }
   read_word_material(context.source_dir, context.word_list_path, lists.vocabulary,
                      lists.compound_list, lists.magic_words);
@@ -67,7 +84,7 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
 void generate_grammar_text(RunContext& context, RunLists& lists) {
   GrammarOptions options = grammar_options(context);
   GrammarInputs inputs{lists.config.lines, lists.vocabulary, lists.magic_words, *lists.extensions,
-                       lists.settings};
+                       lists.settings, lists.console};
   context.grammar_text = generate_grammar(inputs, options, lists.grammar);
   context.stabilizer = options.stabilizer;
   context.magic_line_list = lists.grammar.magic_line_list;
@@ -92,14 +109,17 @@ void save_grammar_text(const RunContext& context) {
   std::ofstream out(context.grammar_name, std::ios::binary | std::ios::trunc);
   out << context.grammar_text << "\n";
   out.close();
-  if (!out) report_error(10, "File : \"" + context.grammar_name + " \" can not be written");
+  if (!out) {
+    throw RunError::error(ExitStatus::kCannotWrite, "File : \"" + context.grammar_name + " \" can not be written");
+  }
 }
 
 // Step 11: the possible-options file. Returns true when the run ends there.
 bool write_possible_options(const RunContext& context, RunLists& lists) {
   if (context.options_file_path.empty()) return false;
   write_options_file(context.options_file_path, lists.vocabulary.words(), lists.compound_list,
-                     lists.magic_words, *lists.extensions, context.tool_name, context.version);
+                     lists.magic_words, *lists.extensions, context.tool_name, context.version,
+                     lists.console);
   print_closing_line(std::cout, context);
   return !context.config_given;
 }
@@ -115,12 +135,15 @@ void compile_recognition_network(const RunContext& context, const OutputLocation
   if (failure == netcomp::CompileFailure::kOutOfMemory) throw std::bad_alloc();
   if (status == 0) return;
   grammar_rejected = failure == netcomp::CompileFailure::kGrammar;
-  end_run(status);
+  // The compiler has printed its own line.
+  throw RunError::already_reported(ExitStatus::kCompilerFailed);
 }
 
 // The package must hold what the configuration says before it is published.
 void prove_staged_package(const OutputLocation& output, const RunLists& lists) {
-  if (auto failure = proof::self_check(output.write_dir, lists.written)) report_error(22, *failure);
+  if (auto failure = proof::self_check(output.write_dir, lists.written)) {
+    throw RunError::error(ExitStatus::kWrongPackage, *failure);
+  }
 }
 
 // Step 19: the words of the package (silence and rule names aside) and the
@@ -173,7 +196,7 @@ void report_configuration_errors(const RunContext& context, RunLists& lists) {
 int run_stages(RunContext& context, RunLists& lists) {
   print_warranty(std::cout);
   read_language_inputs(context, lists);
-  if (write_possible_options(context, lists)) return 0;
+  if (write_possible_options(context, lists)) return exit_code(ExitStatus::kSuccess);
   read_configuration(context, lists);
   generate_grammar_text(context, lists);
   // Nothing after the grammar asks for the word list: its memory is given
@@ -182,7 +205,7 @@ int run_stages(RunContext& context, RunLists& lists) {
   save_grammar_text(context);
   write_package(context, lists);
   print_closing_line(std::cout, context);
-  return 0;
+  return exit_code(ExitStatus::kSuccess);
 }
 
 // The stages with the lists they share; what ends the run is reported here,
@@ -191,16 +214,16 @@ int run_reading_lists(RunContext& context) {
   RunLists lists;
   try {
     return run_stages(context, lists);
-  } catch (const RunEnded& ended) {
-    if (configuration_failed(ended.exit_status()) || lists.grammar_rejected) {
-      report_configuration_errors(context, lists);
-    }
-    return ended.exit_status();
+  } catch (const RunError& error) {
+    // The staging directory is gone by now, as the run's lists soon are.
+    const int status = print_run_error(error);
+    if (configuration_failed(status) || lists.grammar_rejected) report_configuration_errors(context, lists);
+    return status;
   } catch (const std::bad_alloc&) {
     // The staging directory is gone by now, as on any failure.
     std::cout << std::flush;
     std::cerr << "Out of memory" << std::endl;
-    return kOutOfMemoryStatus;
+    return exit_code(ExitStatus::kCompilerFailed);
   }
 }
 
@@ -215,16 +238,16 @@ int run_voderurodazeze(int argc, const char* const* argv) {
     try {
       request = parse_command_line(argc, argv, context);
     } catch (const std::exception& e) {
-      std::cout << e.what() << "\n" << " EC:" << 3 << std::flush;
-      return 3;
+      std::cout << e.what() << "\n" << " EC:" << exit_code(ExitStatus::kBadCommandLine) << std::flush;
+      return exit_code(ExitStatus::kBadCommandLine);
     }
     if (request.show_usage) {
       print_usage(std::cout, context, request.show_help);
-      return 0;
+      return exit_code(ExitStatus::kSuccess);
     }
     return run_reading_lists(context);
-  } catch (const RunEnded& ended) {
-    return ended.exit_status();
+  } catch (const RunError& error) {
+    return print_run_error(error);
   }
 }
 

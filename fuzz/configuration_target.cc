@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vrz::LineList lines = vrz::fuzz::configuration_lines(vrz::fuzz::input_text(data, size));
     vrz::fuzz::generate_grammar_text(lines, pack());
     vrz::fuzz::note_complete_run();
-  } catch (const vrz::RunEnded&) {
+  } catch (const vrz::RunError&) {
   }
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "fuzz/fuzz_support.h"
 #include "vocab/extension_registry.h"
 #include "vocab/pack_file_names.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     use_registry(s.pack.dir);
     vrz::fuzz::generate_grammar_text(s.config_lines, s.pack);
     vrz::fuzz::note_complete_run();
-  } catch (const vrz::RunEnded&) {
+  } catch (const vrz::RunError&) {
   }
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "fuzz/fuzz_model_packs.h"
 #include "fuzz/fuzz_support.h"
 #include "netcomp/lexicon.h"
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     write_seeds(corpus, "grammar", grammar_seeds());
     write_seeds(corpus, "lexicon", lexicon_seeds());
     write_seeds(corpus, "model", model_seeds());
-  } catch (const vrz::RunEnded& ended) {
+  } catch (const vrz::RunError& ended) {
     std::cerr << "voderurodazeze-fuzz-seeds: a seed's run ended with status "
               << ended.exit_status() << "\n";
     return 1;

@@ -117,7 +117,8 @@ std::string generate_grammar_text(const LineList& config_lines, const FrontEndPa
   ExtensionRegistry extensions(pack.dir);
   SettingsTable settings;
   GrammarTables tables;
-  GrammarInputs inputs{config_lines, pack.vocabulary, pack.magic_words, extensions, settings};
+  DiscardingSink messages;
+  GrammarInputs inputs{config_lines, pack.vocabulary, pack.magic_words, extensions, settings, messages};
   return generate_grammar(inputs, options, tables);
 }
 

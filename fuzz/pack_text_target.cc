@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "fuzz/fuzz_support.h"
 #include "vocab/pack_file_names.h"
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vrz::fuzz::FrontEndPack pack = vrz::fuzz::read_front_end_pack(s.pack_dir);
     vrz::fuzz::generate_grammar_text(s.config_lines, pack);
     vrz::fuzz::note_complete_run();
-  } catch (const vrz::RunEnded&) {
+  } catch (const vrz::RunError&) {
   }
   vrz::fuzz::write_file(replaced, pristine);
   return 0;

@@ -4,7 +4,7 @@
 #include <boost/tokenizer.hpp>
 
 #include "config/config_lookup.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 void add_command_word(CommandContext& context, const std::string& line, const std::string& word,
                       std::vector<std::int32_t>& entry) {
   if (entry.size() == kMaxCommandWords) {
-    report_error(8, "Too long word-sequence (Max " + boost::lexical_cast<std::string>(kMaxCommandWords) +
+    throw RunError::error(ExitStatus::kCommandTooLong, "Too long word-sequence (Max " + boost::lexical_cast<std::string>(kMaxCommandWords) +
                         " words):  " + line);
   }
-  if (is_in_vocabulary(word, context.vocabulary, false) == 0) {
+  if (is_in_vocabulary(word, context.vocabulary, nullptr) == 0) {
     entry.push_back(number_word(context.word_index, word, context.next_word_number));
     return;
   }
@@ -46,7 +46,7 @@ std::string build_command(CommandContext& context, std::int32_t number,
     }
     alternative += "      " + line + (i + 1 == section.end ? " |" : " |\n");
   }
-  if (section.end - section.begin >= 2) report_error(9, "Too many slots for " + key);
+  if (section.end - section.begin >= 2) throw RunError::error(ExitStatus::kCommandSectionLines, "Too many slots for " + key);
   context.settings.add_command_line(alternative.substr(0, alternative.size() - 1));
   return alternative;
 }

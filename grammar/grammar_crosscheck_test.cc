@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "grammar/grammar_test_fixture.h"
+#include "grammar/testing/grammar_test_fixture.h"
 
 namespace vrz {
 namespace {
@@ -653,7 +653,8 @@ ModelResult run_real(const ModelWorld& world, const testutil::TempDir& pack) {
   options.optimizer_off = world.optimizer_off;
   options.state_detection = world.state_detection;
   GrammarTables tables;
-  GrammarInputs inputs{world.config, vocabulary, world.magic_table, registry, settings};
+  testutil::PrintingSink messages;
+  GrammarInputs inputs{world.config, vocabulary, world.magic_table, registry, settings, messages};
   testutil::EndedRun ended = testutil::run_until_ended(
       [&] { r.grammar_text = generate_grammar(inputs, options, tables); });
   r.status = ended.status < 0 ? 0 : ended.status;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "grammar/grammar_test_fixture.h"
+#include "grammar/testing/grammar_test_fixture.h"
 
 namespace vrz {
 namespace {

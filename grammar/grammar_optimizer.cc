@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 namespace {
@@ -15,7 +15,7 @@ bool is_prefix(const WordSequence& a, const WordSequence& b) {
 [[noreturn]] void duplicate_command(const WordSequence& words) {
   std::string message = "Duplicate Command \"";
   for (const std::string& w : words) message += " " + w;
-  report_error(13, message + " \"");
+  throw RunError::error(ExitStatus::kDuplicateCommand, message + " \"");
 }
 
 // One sweep of the ordering step; true when it swapped (the step starts over).
@@ -60,7 +60,7 @@ void merge_into_first_tree(std::vector<std::unique_ptr<CommandTreeNode>>& roots,
                            CommandTreeNode& merged_root) {
   for (auto& root : roots) {
     if (root->word == seq[0]) {
-      if (!insert_sequence(*root, seq, 0, false)) report_internal_error(111);
+      if (!insert_sequence(*root, seq, 0, false)) throw RunError::internal(InternalError::kCommandTreeInsert);
       break;
     }
   }
@@ -144,7 +144,7 @@ void renumber_slots(CommandSlotTable& slots, const WordIndex& pass_index, WordIn
     for (std::int32_t& f : entry) {
       if (f >= kFirstExtensionId) continue;
       auto it = word_of_number.find(f);
-      if (it == word_of_number.end()) report_internal_error(104);
+      if (it == word_of_number.end()) throw RunError::internal(InternalError::kOptimizerWordNumber);
       f = base_index[*it->second];
     }
   }
@@ -175,7 +175,7 @@ bool insert_sequence(CommandTreeNode& node, const WordSequence& seq, std::size_t
     child = node.children.back().get();
     fresh = true;
   }
-  if (!insert_sequence(*child, seq, from + 1, fresh)) report_internal_error(111);
+  if (!insert_sequence(*child, seq, from + 1, fresh)) throw RunError::internal(InternalError::kCommandTreeInsert);
   return true;
 }
 

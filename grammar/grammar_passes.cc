@@ -1,6 +1,6 @@
 #include "grammar/grammar_passes.h"
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
@@ -11,7 +11,7 @@ std::string generate_grammar(const GrammarInputs& inputs, GrammarOptions& option
     tables.clear_pass_outputs();
     inputs.settings.clear_recognition_lines();
     write_grammar(inputs, options, tables);
-    if (!tables.conflict_words.empty()) report_error(18, "Magic word cannot be used for a command.");
+    if (!tables.conflict_words.empty()) throw RunError::error(ExitStatus::kMagicWordAsCommand, "Magic word cannot be used for a command.");
   }
   std::string text;
   for (std::size_t i = 0; i < tables.grammar_lines.size(); ++i) {

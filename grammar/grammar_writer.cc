@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/config_lookup.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "grammar/grammar_optimizer.h"
 
 namespace vrz {
@@ -24,11 +24,11 @@ std::pair<std::size_t, std::size_t> find_magic_section(const GrammarInputs& inpu
                                                        const GrammarOptions& options) {
   const LineList& lines = inputs.config_lines;
   std::size_t marker = find_line(lines, 0, options.magic_marker);
-  if (marker == lines.size()) report_error(5, "Wrong grammar for Magic Word");
-  if (marker + 1 == lines.size()) report_error(5, "Magic Word is missing");
+  if (marker == lines.size()) throw RunError::error(ExitStatus::kMagicWordSection, "Wrong grammar for Magic Word");
+  if (marker + 1 == lines.size()) throw RunError::error(ExitStatus::kMagicWordSection, "Magic Word is missing");
   inputs.settings.add_magic_word_line(lines[marker + 1]);
   std::size_t end = find_line(lines, marker + 1, options.command_marker);
-  if (end - (marker + 1) > 2) report_error(5, "Too many Magic Words");
+  if (end - (marker + 1) > 2) throw RunError::error(ExitStatus::kMagicWordSection, "Too many Magic Words");
   return {marker + 1, end};
 }
 
@@ -51,7 +51,7 @@ void add_stabilizer_words(const GrammarInputs& inputs, GrammarOptions& options,
   if (!options.stabilizer_off) {
     for (const std::string& word : options.stabilizer_words) {
       if (word.empty() || holds(tables.magic_words, word)) continue;
-      if (is_in_vocabulary(word, inputs.vocabulary, false) != 0) continue;
+      if (is_in_vocabulary(word, inputs.vocabulary, nullptr) != 0) continue;
       tables.magic_words.push_back(word);
       give_next_number(tables.word_index, word, next);
       if (options.stabilizer) tables.exit_words.push_back(word);
@@ -59,7 +59,7 @@ void add_stabilizer_words(const GrammarInputs& inputs, GrammarOptions& options,
   }
   if (options.stabilizer && tables.exit_words.empty()) {
     options.stabilizer = false;
-    report_warning(20, " *** Used Lexibank is limited *** ");
+    inputs.messages.warning(WarningCode::kLimitedPack, " *** Used Lexibank is limited *** ");
   }
 }
 
@@ -67,11 +67,11 @@ void add_magic_word(const GrammarInputs& inputs, GrammarOptions& options, Gramma
                     const std::string& line, std::int32_t& next) {
   auto entry = inputs.magic_table.find(line);
   if (entry == inputs.magic_table.end()) {
-    report_error(15, ">" + line + "< isnot a valid magic word in your vocab");
+    throw RunError::error(ExitStatus::kUnknownMagicWord, ">" + line + "< isnot a valid magic word in your vocab");
   }
   tables.magic_words.push_back(line);
   give_next_number(tables.word_index, line, next);
-  if (entry->second.size() <= 5) report_internal_error(125);
+  if (entry->second.size() <= 5) throw RunError::internal(InternalError::kTooFewVariants);
   tables.magic_line_list.push_back(line);
   add_variants(entry->second, options, tables, next);
   add_stabilizer_words(inputs, options, tables, next);
@@ -80,7 +80,7 @@ void add_magic_word(const GrammarInputs& inputs, GrammarOptions& options, Gramma
 std::string entry_alternatives(const GrammarInputs& inputs, const GrammarTables& tables) {
   std::vector<std::string> accepted;
   for (const std::string& word : tables.magic_words) {
-    if (is_in_vocabulary(word, inputs.vocabulary, true) == 0) accepted.push_back(word);
+    if (is_in_vocabulary(word, inputs.vocabulary, &inputs.messages) == 0) accepted.push_back(word);
   }
   return join(accepted, " | ");
 }
@@ -112,7 +112,7 @@ std::vector<WordSequence> build_commands(const GrammarInputs& inputs, const Gram
     sequences.push_back(std::move(sequence));
   }
   if (sequences.empty()) {
-    report_error(7, "No command found (at least one __COMMAND section is needed)");
+    throw RunError::error(ExitStatus::kNoCommand, "No command found (at least one __COMMAND section is needed)");
   }
   return sequences;
 }

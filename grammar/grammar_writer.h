@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_sink.h"
 #include "config/line_reader.h"
 #include "config/settings_table.h"
 #include "grammar/command_model.h"
@@ -39,6 +40,7 @@ struct GrammarInputs {
   const MagicWordTable& magic_table;
   ExtensionRegistry& registry;
   SettingsTable& settings;  // receives the recognition report lines
+  MessageSink& messages;    // warnings among the progress lines
 };
 
 // What a generation pass fills.

@@ -1,7 +1,7 @@
 #include "lint/lint_pack.h"
 
 #include "config/line_reader.h"
-#include "lint/quiet_run.h"
+#include "lint/reader_problem.h"
 #include "vocab/extension_word_file.h"
 #include "vocab/pack_file_names.h"
 
@@ -25,7 +25,7 @@ std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::s
   std::unique_ptr<LintPack> pack(new LintPack(pack_dir));
   WordList words;
   LineList compounds;
-  const auto problem = run_quietly([&] {
+  const auto problem = reader_problem([&] {
     read_logical_lines(word_list, false, words);
     read_magic_word_table(pack_dir + kMagicWordTableFile, pack->magic_words_);
   });
@@ -42,7 +42,7 @@ const WordSuggester& LintPack::vocabulary_suggester() {
 
 const std::optional<std::string>& LintPack::extension_table_problem() {
   if (!extension_table_) {
-    extension_table_ = run_quietly([&] { registry_.load_extension_table(); });
+    extension_table_ = reader_problem([&] { registry_.load_extension_table(); });
   }
   return *extension_table_;
 }
@@ -61,7 +61,7 @@ std::variant<std::vector<std::string>, std::string> LintPack::extension_words(co
   if (!is_extension_key(key)) return "no extension " + key;
   std::vector<std::string> tokens;
   std::map<std::string, std::int32_t> values;
-  const auto problem = run_quietly([&] {
+  const auto problem = reader_problem([&] {
     read_extension_word_file(tokens, values, pack_dir_ + registry_.files.at(key),
                              registry_.end_marker);
   });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/test_pack.h"
+#include "netcomp/testing/test_pack.h"
 #include "testutil/capture.h"
 
 namespace vrz::netcomp {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "netcomp/compile_network.h"
-#include "netcomp/reference_compiler.h"
+#include "netcomp/testing/reference_compiler.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "netcomp/net_compiler.h"
-#include "netcomp/reference_grammar.h"
+#include "netcomp/testing/reference_grammar.h"
 
 namespace vrz::netcomp {
 namespace {

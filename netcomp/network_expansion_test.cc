@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "netcomp/net_compiler.h"
-#include "netcomp/test_pack.h"
+#include "netcomp/testing/test_pack.h"
 #include "netcomp/word_models.h"
 
 namespace vrz::netcomp {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "netcomp/compile_network.h"
-#include "netcomp/test_pack.h"
+#include "netcomp/testing/test_pack.h"
 #include "netcomp/word_output.h"
 #include "testutil/temp_dir.h"
 

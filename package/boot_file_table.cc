@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 // The whole file; internal error 118 when it cannot be opened or sized.
 std::string read_word_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) report_internal_error(118);
+  if (!in.is_open()) throw RunError::internal(InternalError::kWordFileMissing);
   in.seekg(0, std::ios::end);
   const std::streamoff length = in.tellg();
-  if (length < 0) report_internal_error(118);
+  if (length < 0) throw RunError::internal(InternalError::kWordFileMissing);
   in.seekg(0, std::ios::beg);
   // Room for twice the measured length: a file that outgrows even that while
   // it is read is a defect (internal error 120), never an overrun.
@@ -23,7 +23,7 @@ std::string read_word_file(const std::string& path) {
   in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const auto bytes_read = static_cast<std::size_t>(in.gcount());
   if (bytes_read == buffer.size() && in.peek() != std::ifstream::traits_type::eof()) {
-    report_internal_error(120);
+    throw RunError::internal(InternalError::kWordFileLength);
   }
   return std::string(buffer.data(), bytes_read);
 }

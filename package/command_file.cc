@@ -5,7 +5,7 @@
 #include <set>
 
 #include "config/settings_encoding.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "package/word_writer.h"
 
 namespace vrz {
@@ -54,11 +54,11 @@ void write_variant_groups(WordWriter& out, const std::vector<std::string>& magic
 
 std::vector<ExtensionCommand> write_slots(WordWriter& out, const CommandSlotTable& slots,
                                           const BootNumberConverter& converter) {
-  if (slots.size() != static_cast<std::size_t>(kSlotCount)) report_internal_error(100);
+  if (slots.size() != static_cast<std::size_t>(kSlotCount)) throw RunError::internal(InternalError::kSlotTableSize);
   std::vector<ExtensionCommand> extension_commands;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::vector<std::int32_t>& entries = slots[i];
-    if (entries.size() > kMaxEntries) report_internal_error(102);
+    if (entries.size() > kMaxEntries) throw RunError::internal(InternalError::kSlotTooLong);
     out.put(static_cast<std::int32_t>(entries.size()));
     auto first_id = std::find_if(entries.begin(), entries.end(),
                                  [](std::int32_t n) { return n >= kFirstExtensionId; });
@@ -117,9 +117,9 @@ BootNumberConverter::BootNumberConverter(const WordIndex& index, const BootFileT
 std::int32_t BootNumberConverter::convert(std::int32_t number) const {
   if (number >= kFirstExtensionId) return number;
   auto word = word_of_number_.find(number);
-  if (word == word_of_number_.end()) report_internal_error(119);
+  if (word == word_of_number_.end()) throw RunError::internal(InternalError::kBootNumberMissing);
   auto boot = boot_table_.find(*word->second);
-  if (boot == boot_table_.end()) report_internal_error(119);
+  if (boot == boot_table_.end()) throw RunError::internal(InternalError::kBootNumberMissing);
   return boot->second;
 }
 
@@ -131,13 +131,13 @@ std::int32_t to_boot_number(std::int32_t number, const WordIndex& index,
 std::map<std::int32_t, std::int32_t> build_extension_value_table(
     std::int32_t extension_id, const ExtensionRegistry& registry, const BootFileTable& boot_table) {
   const std::string& key = registry.extension_key(extension_id);
-  if (registry.rule_tokens.count(key) == 0) report_internal_error(114);
+  if (registry.rule_tokens.count(key) == 0) throw RunError::internal(InternalError::kExtensionNotExpanded);
   auto values = registry.word_values.find(key);
-  if (values == registry.word_values.end()) report_internal_error(116);
+  if (values == registry.word_values.end()) throw RunError::internal(InternalError::kValueWordMissing);
   std::map<std::int32_t, std::int32_t> table;
   for (const auto& [word, value] : values->second) {
     auto boot = boot_table.find(word);
-    if (boot == boot_table.end()) report_internal_error(116);
+    if (boot == boot_table.end()) throw RunError::internal(InternalError::kValueWordMissing);
     table[boot->second] = value;
   }
   return table;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "package/output_location.h"
 
 namespace vrz {
@@ -18,7 +18,7 @@ void copy_file(const std::string& source_path, const std::string& target_path,
   if (std::filesystem::is_regular_file(source_path, no_status)) source.open(source_path, std::ios::binary);
   if (!source.is_open()) {
     // The line feed belongs to the message, so an empty line follows it.
-    report_error(2, "File : \"" + source_path + " \" not found" + "\n");
+    throw RunError::error(ExitStatus::kInputMissing, "File : \"" + source_path + " \" not found" + "\n");
   }
   std::ofstream target;
   open_target(target, target_path, shown_target, std::ios::trunc);

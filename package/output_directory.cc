@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
@@ -16,7 +16,7 @@ bool make_output_directory(const std::string& path, const std::string& shown_pat
 }
 
 void report_directory_not_made(const std::string& shown_path) {
-  report_error(10, " Couldnot make dir" + shown_path + "or no access rights, needed for Quenda");
+  throw RunError::error(ExitStatus::kCannotWrite, " Couldnot make dir" + shown_path + "or no access rights, needed for Quenda");
 }
 
 }  // namespace vrz

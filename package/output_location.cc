@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
 void report_unwritable(const std::string& shown_path) {
-  report_error(10, "File : \"" + shown_path + " \" can not be written");
+  throw RunError::error(ExitStatus::kCannotWrite, "File : \"" + shown_path + " \" can not be written");
 }
 
 void open_target(std::ofstream& out, const std::string& path, const std::string& shown_path,

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
+#include <string_view>
 
-#include "driver/diagnostics.h"
+#include "common/diagnostics.h"
+#include "common/message_sink.h"
+#include "common/run_error.h"
 #include "testutil/capture.h"
 
 namespace vrz::testutil {
@@ -23,13 +27,27 @@ EndedRun run_until_ended(F&& call) {
   EndedRun result;
   try {
     call();
-  } catch (const RunEnded& ended) {
-    result.status = ended.exit_status();
+  } catch (const RunError& error) {
+    // What the driver would print for it, after what the call printed.
+    result.status = error.exit_status();
+    const RunErrorText text = run_error_text(error);
+    std::cout << text.out;
+    std::cerr << text.err;
   }
   result.out = captured.out();
   result.err = captured.err();
   return result;
 }
+
+// A sink that prints as the driver's console does, for tests that capture
+// the standard streams.
+class PrintingSink : public MessageSink {
+ public:
+  void line(std::string_view text) override { std::cout << text << "\n"; }
+  void warning(WarningCode code, const std::string& message) override {
+    std::cout << warning_text(code, message);
+  }
+};
 
 inline std::string error_block(int code, const std::string& message) {
   return "\n  ! Error: " + message + "\n EC:" + std::to_string(code) +

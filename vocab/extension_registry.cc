@@ -5,7 +5,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "vocab/extension_word_file.h"
 #include "vocab/pack_file_input.h"
 #include "vocab/pack_text_format.h"
@@ -32,12 +32,12 @@ void ExtensionRegistry::load_extension_table() {
   // The table ends at the end of the file or at its first empty line.
   while (in.is_open() && std::getline(in, line) && !line.empty()) {
     std::vector<std::string> tokens = split_at_blanks(line);
-    if (tokens.empty()) report_internal_error(124);
+    if (tokens.empty()) throw RunError::internal(InternalError::kBlankExtensionLine);
     const std::string& key = tokens[0];
     const std::string& file = tokens.size() > 1 ? tokens[1] : tokens[0];
     if (files.emplace(key, file).second) keys.push_back(key);
   }
-  if (keys.empty()) report_error(21, "This Version of quendacompiler needs Lexibank > V2.026");
+  if (keys.empty()) throw RunError::error(ExitStatus::kPackTooOld, "This Version of quendacompiler needs Lexibank > V2.026");
 }
 
 void ExtensionRegistry::ensure_extension_table() {
@@ -53,7 +53,7 @@ std::optional<std::int32_t> ExtensionRegistry::extension_id(const std::string& w
 
 const std::string& ExtensionRegistry::extension_key(std::int32_t id) const {
   if (id < id_base || id - id_base >= static_cast<std::int32_t>(keys.size())) {
-    report_internal_error(115);
+    throw RunError::internal(InternalError::kExtensionIdOutsideTable);
   }
   return keys[static_cast<std::size_t>(id - id_base)];
 }
@@ -79,7 +79,7 @@ bool ExtensionRegistry::expand_extension(const Vocabulary& vocabulary, WordIndex
     return false;
   }
   auto file = files.find(key);
-  if (file == files.end()) report_internal_error(117);
+  if (file == files.end()) throw RunError::internal(InternalError::kExtensionWithoutFile);
   ExtensionWordFile content;
   // The extension table names its word files; a name that would leave the
   // pack directory is a file the pack does not have.
@@ -93,10 +93,10 @@ bool ExtensionRegistry::expand_extension(const Vocabulary& vocabulary, WordIndex
     body += " " + token;
     if (index.count(token) != 0) continue;
     if (is_operator_token(token)) {
-      if (token.size() != 1) report_internal_error(113);
+      if (token.size() != 1) throw RunError::internal(InternalError::kOperatorToken);
       continue;
     }
-    if (!vocabulary.contains(token)) report_error(17, "Numbers are not fully in vocabulary");
+    if (!vocabulary.contains(token)) throw RunError::error(ExitStatus::kExtensionWordsMissing, "Numbers are not fully in vocabulary");
     give_next_number(index, token, next_word_number);
   }
   extension_rule_lines.push_back(body);
@@ -112,10 +112,10 @@ bool ExtensionRegistry::register_extension_words(WordIndex& index, const std::st
                                                  std::int32_t& next_word_number) {
   if (std::find(keys.begin(), keys.end(), word) == keys.end()) return false;
   auto tokens = rule_tokens.find(word);
-  if (tokens == rule_tokens.end()) report_internal_error(114);
+  if (tokens == rule_tokens.end()) throw RunError::internal(InternalError::kExtensionNotExpanded);
   for (const std::string& token : tokens->second) {
     if (is_operator_token(token)) {
-      if (token.size() != 1) report_internal_error(113);
+      if (token.size() != 1) throw RunError::internal(InternalError::kOperatorToken);
       continue;
     }
     number_word(index, token, next_word_number);

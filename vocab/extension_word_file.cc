@@ -1,6 +1,6 @@
 #include "vocab/extension_word_file.h"
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "vocab/pack_file_input.h"
 #include "vocab/pack_text_format.h"
 
@@ -27,7 +27,7 @@ ValueLine split_value_line(const std::string& text) {
 
 void add_value(const ValueLine& line, std::map<std::string, std::int32_t>& values,
                const std::string& path) {
-  if (values.count(line.word) != 0) report_internal_error(114);
+  if (values.count(line.word) != 0) throw RunError::internal(InternalError::kExtensionNotExpanded);
   std::optional<std::int32_t> value = parse_pack_token(line.number);
   if (!value) report_pack_format_error(path);
   values.emplace(line.word, *value);

@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 #include "vocab/pack_text_format.h"
 
 namespace vrz {
 
 void report_pack_file_missing(const std::string& path) {
-  std::cerr << "File : \"" << path << " \" not found" << std::endl;
-  end_run(2);
+  throw RunError::input_missing(path);
 }
 
 bool is_plain_file_name(const std::string& name) {
@@ -29,7 +28,7 @@ std::ifstream open_pack_file(const std::string& path) {
 }
 
 void report_pack_format_error(const std::string& path) {
-  report_error(16, "File : \"" + path + " \" not in proper format");
+  throw RunError::error(ExitStatus::kMalformedPackFile, "File : \"" + path + " \" not in proper format");
 }
 
 std::string decode_pack_line(const std::string& line, std::uint8_t offset, const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "common/message_sink.h"
 
 namespace vrz {
 
@@ -77,10 +77,11 @@ bool Vocabulary::contains(std::string_view word) const {
   return false;
 }
 
-int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn) {
+int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, MessageSink* warn_to) {
   if (vocabulary.contains(word)) return 0;
-  if (warn) {
-    report_warning(5, "Used Lexibank is compatible, but may not use all features of VoderuRodazeze!");
+  if (warn_to != nullptr) {
+    warn_to->warning(WarningCode::kLimitedFeatures,
+                     "Used Lexibank is compatible, but may not use all features of VoderuRodazeze!");
   }
   return -1;
 }

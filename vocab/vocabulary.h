@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_sink.h"
 #include "config/word_list.h"
 
 namespace vrz {
@@ -34,8 +35,8 @@ class Vocabulary {
   std::vector<std::uint32_t> slots_;
 };
 
-// 0 when the word is in the vocabulary, -1 when not; with warn set, a missing
-// word also gives warning 5.
-int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, bool warn);
+// 0 when the word is in the vocabulary, -1 when not; with warn_to given, a
+// missing word also gives warning 5 there.
+int is_in_vocabulary(const std::string& word, const Vocabulary& vocabulary, MessageSink* warn_to);
 
 }  // namespace vrz

@@ -16,11 +16,12 @@ TEST(Vocabulary, MembershipIsExactAndWarnsOncePerCall) {
       "  Used Lexibank is compatible, but may not use all features of VoderuRodazeze!\n"
       "  WC:5\n";
   testutil::CapturedOutput captured;
-  EXPECT_EQ(is_in_vocabulary("ZWEI", vocabulary, true), 0);
-  EXPECT_EQ(is_in_vocabulary("Zwei", vocabulary, false), -1);
+  testutil::PrintingSink messages;
+  EXPECT_EQ(is_in_vocabulary("ZWEI", vocabulary, &messages), 0);
+  EXPECT_EQ(is_in_vocabulary("Zwei", vocabulary, nullptr), -1);
   EXPECT_EQ(captured.out(), "");
-  EXPECT_EQ(is_in_vocabulary("Zwei", vocabulary, true), -1);
-  EXPECT_EQ(is_in_vocabulary("DREI", vocabulary, true), -1);
+  EXPECT_EQ(is_in_vocabulary("Zwei", vocabulary, &messages), -1);
+  EXPECT_EQ(is_in_vocabulary("DREI", vocabulary, &messages), -1);
   EXPECT_EQ(captured.out(), warning + warning);
 }
 

@@ -1,13 +1,13 @@
 #include "vocab/word_index.h"
 
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
 std::int32_t give_next_number(WordIndex& index, const std::string& word,
                               std::int32_t& next_word_number) {
   if (next_word_number >= kFirstExtensionId) {
-    report_error(14, "Too many different words (Max 256)");
+    throw RunError::error(ExitStatus::kTooManyWords, "Too many different words (Max 256)");
   }
   index[word] = next_word_number;
   return next_word_number++;

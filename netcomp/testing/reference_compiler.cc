@@ -1,4 +1,4 @@
-#include "netcomp/reference_compiler.h"
+#include "netcomp/testing/reference_compiler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "netcomp/reference_grammar.h"
+#include "netcomp/testing/reference_grammar.h"
 
 namespace vrz::netcomp::reference {
 namespace {

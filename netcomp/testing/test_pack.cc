@@ -1,4 +1,4 @@
-#include "netcomp/test_pack.h"
+#include "netcomp/testing/test_pack.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "netcomp/reference_grammar.h"
+#include "netcomp/testing/reference_grammar.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,21 +1,17 @@
-#include "config/options_file.h"
+#include "options/options_file.h"
 
-#include <iostream>
 #include <string_view>
 #include <unordered_map>
 
 #include "config/settings_table.h"
-#include "driver/diagnostics.h"
+#include "common/run_error.h"
 
 namespace vrz {
 
-void open_options_file(const std::string& path, std::ofstream& out) {
+void open_options_file(const std::string& path, std::ofstream& out, MessageSink& messages) {
   out.open(path, std::ios::out | std::ios::trunc);
-  std::cout << "\n Generating file for possible Options >" << path << "<" << std::endl;
-  if (!out.is_open()) {
-    std::cerr << "File : \"" << path << " \" can not be opened" << std::endl;
-    end_run(12);
-  }
+  messages.line("\n Generating file for possible Options >" + path + "<");
+  if (!out.is_open()) throw RunError::options_file_unopenable(path);
 }
 
 void write_settings_sections(std::ostream& out, const std::string& tool_name,
@@ -26,7 +22,7 @@ void write_settings_sections(std::ostream& out, const std::string& tool_name,
   for (const SettingDefinition& setting : SettingsTable::definitions()) {
     out << "[" << setting.key << "]\n";
     for (const SettingWord& word : setting.words) out << word.word << "\n";
-    if (setting.default_word.empty()) report_internal_error(105);
+    if (setting.default_word.empty()) throw RunError::internal(InternalError::kSettingWithoutDefault);
     out << "DEFAULT:" << setting.default_word << "\n";
   }
 }
@@ -68,11 +64,11 @@ void write_word_section(std::ostream& out, const std::string& section_name,
 void write_options_file(const std::string& path, const WordList& word_list,
                         const LineList& compound_list, const MagicWordTable& magic_table,
                         ExtensionRegistry& registry, const std::string& tool_name,
-                        const std::string& version) {
+                        const std::string& version, MessageSink& messages) {
   LineList magic_words;
   for (const auto& entry : magic_table) magic_words.push_back(entry.first);
   std::ofstream out;
-  open_options_file(path, out);
+  open_options_file(path, out, messages);
   write_settings_sections(out, tool_name, version);
   write_word_section(out, "__COMMAND:", word_list, compound_list);
   write_word_section(out, "__MAGIC_WORD:", magic_words, compound_list);

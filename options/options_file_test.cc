@@ -1,4 +1,4 @@
-#include "config/options_file.h"
+#include "options/options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,9 @@ TEST(OptionsFile, WholeFileReplacesAnEarlierOne) {
   registry.files = {{"NUMBERS", "N.bin"}, {"COLORS", "C.bin"}};
 
   CapturedOutput captured;
+  testutil::PrintingSink messages;
   write_options_file(path, word_list, compound_list, magic_table, registry, "VoderuRodazeze",
-                     "v2.004 (Linux Version)");
+                     "v2.004 (Linux Version)", messages);
   EXPECT_EQ(captured.out(), "\n Generating file for possible Options >" + path + "<\n");
   EXPECT_EQ(captured.err(), "");
 
@@ -90,7 +91,8 @@ TEST(OptionsFile, UnopenablePathAnnouncesThenEndsWithStatus12) {
   TempDir dir;
   const std::string path = dir.file("missing/options.txt");
   std::ofstream out;
-  auto ended = testutil::run_until_ended([&] { open_options_file(path, out); });
+  testutil::PrintingSink messages;
+  auto ended = testutil::run_until_ended([&] { open_options_file(path, out, messages); });
   EXPECT_EQ(ended.status, 12);
   EXPECT_EQ(ended.out, "\n Generating file for possible Options >" + path + "<\n");
   EXPECT_EQ(ended.err, "File : \"" + path + " \" can not be opened\n");

@@ -8,16 +8,16 @@
 #include <ostream>
 #include <string>
 
+#include "common/message_sink.h"
 #include "config/line_reader.h"
 #include "vocab/extension_registry.h"
 #include "vocab/magic_word_table.h"
 
 namespace vrz {
 
-// Opens path for writing, replacing what was there, and announces it on
-// standard output. When it cannot be opened: the can-not-be-opened line on
-// standard error and exit status 12.
-void open_options_file(const std::string& path, std::ofstream& out);
+// Opens path for writing, replacing what was there, and announces it through
+// messages. Throws RunError (status 12) when it cannot be opened.
+void open_options_file(const std::string& path, std::ofstream& out, MessageSink& messages);
 
 // "[Version]" with the tool and version, then one section per setting key.
 void write_settings_sections(std::ostream& out, const std::string& tool_name,
@@ -36,6 +36,6 @@ void write_word_section(std::ostream& out, const std::string& section_name,
 void write_options_file(const std::string& path, const WordList& word_list,
                         const LineList& compound_list, const MagicWordTable& magic_table,
                         ExtensionRegistry& registry, const std::string& tool_name,
-                        const std::string& version);
+                        const std::string& version, MessageSink& messages);
 
 }  // namespace vrz

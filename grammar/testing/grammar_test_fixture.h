@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "config/settings_table.h"
-#include "driver/diagnostics.h"
 #include "grammar/grammar_passes.h"
 #include "testutil/ended_run.h"
 #include "testutil/temp_dir.h"
@@ -32,10 +31,11 @@ struct GrammarWorld {
   MagicWordTable magic_table = computer_table();
   ExtensionRegistry registry{pack.path().string() + "/"};
   SettingsTable settings;
+  testutil::PrintingSink messages;
   GrammarOptions options;
   GrammarTables tables;
 
-  GrammarInputs inputs() { return {config, vocabulary, magic_table, registry, settings}; }
+  GrammarInputs inputs() { return {config, vocabulary, magic_table, registry, settings, messages}; }
   std::string generate() {
     GrammarInputs in = inputs();
     return generate_grammar(in, options, tables);
