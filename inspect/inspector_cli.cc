@@ -5,11 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/program_options.hpp>
 
+#include "cmake/release_version.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
 #include "inspect/package_dump.h"
@@ -37,6 +40,36 @@ constexpr const char* kUsage =
     "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
     "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
     "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY]\n";
+
+// What each subcommand does, for its --help.
+constexpr std::pair<const char*, const char*> kSubcommands[] = {
+    {"dump", "Shows every file of a package in readable form (--json: as JSON; --file: one file)."},
+    {"check", "Proves that the network and the command file of a package hold together."},
+    {"sentences", "Lists the word sequences the recognizer accepts, shortest first (--limit: at most N)."},
+    {"dot", "Draws the word network, the command trees or the state network as Graphviz DOT."},
+    {"lint", "Checks a configuration against a language pack and reports every problem with its line."},
+};
+
+bool asks_for_help(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help") return true;
+  }
+  return false;
+}
+
+// The subcommand's description and its own usage line; nullopt for an unknown one.
+std::optional<std::string> subcommand_help(const std::string& command) {
+  for (const auto& [name, description] : kSubcommands) {
+    if (command != name) continue;
+    std::string help = std::string(description) + "\nUsage:\n";
+    std::istringstream usage(kUsage);
+    for (std::string line; std::getline(usage, line);) {
+      if (line.find(std::string(kInspectorName) + " " + name + " ") != std::string::npos) help += line + "\n";
+    }
+    return help;
+  }
+  return std::nullopt;
+}
 
 struct Parsed {
   po::variables_map values;
@@ -198,13 +231,23 @@ int run_inspector(int argc, const char* const argv[], std::ostream& out, std::os
   }
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--version") {
+    out << kInspectorName << " " << kReleaseVersion << "\n";
+    return kFine;
+  }
+  if (asks_for_help(args)) {
+    if (auto help = subcommand_help(command)) {
+      out << *help;
+      return kFine;
+    }
+  }
   if (command == "dump") return dump(args, out, err);
   if (command == "check") return check(args, out, err);
   if (command == "sentences") return sentences(args, out, err);
   if (command == "dot") return dot(args, out, err);
   if (command == "lint") return lint(args, out, err);
   if (command == "-h" || command == "--help" || command == "help") {
-    out << kUsage;
+    out << kUsage << "  " << kInspectorName << " COMMAND --help\n  " << kInspectorName << " --version\n";
     return kFine;
   }
   err << "unknown command \"" << command << "\"\n" << kUsage;

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-dev
   nlohmann-json3-dev graphviz
   strace
+  groff-base man-db bash-completion dpkg-dev file
 )
 for group in "$@"; do
   case "$group" in

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# The main job: builds the compiler and the demo language pack, then compiles
-# the everyday example configuration into out/everyday/ and lists the package.
+# The main job: builds the compiler and the demo language pack (nothing else),
+# then compiles the everyday example configuration into out/everyday/ and
+# names the package files written.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/install-deps.sh"
+
+echo "Building the compiler and the demo language pack in build/release"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build "$build" --target voderurodazeze demo_pack; } >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 
 pack="$build/packs/demo"
 config="$root/examples/everyday.cfg"
@@ -15,10 +25,9 @@ set +e
 "$build/driver/voderurodazeze" -d "$pack" -c "$config" -s "$out"
 status=$?
 set -e
-echo
-echo "Exit status: $status"
-if [ "$status" -eq 0 ]; then
-  echo "Package written to $out:"
-  ls -l "$out"
+if [ "$status" -ne 0 ]; then
+  echo "voderurodazeze ended with exit status $status"
+  exit "$status"
 fi
-exit "$status"
+files=("$out"/*)
+echo "Package written to ${out#"$root"/}: $(basename "${files[0]}") ... $(basename "${files[-1]}")"

@@ -2,42 +2,63 @@
 # Builds the English language pack from the pronunciation dictionary and the
 # acoustic model of Debian's pocketsphinx-en-us package and the pack source
 # beside this script (magic words, spoken numbers, stabilizer words, boot
-# placeholders) into build/packs/english, checks that every word the source
-# names is in the pack's word list, compiles the largest (at -z 7) and the
-# everyday configuration with it, checks both packages with the inspector,
-# and lists the pack's files. With --results FILE it also writes what it
-# measured (the model import's report, build time, pack size, what each
-# package's mixture records take of their 16-bit limit) into FILE.
+# placeholders), checks that every word the source names is in the pack's
+# word list, compiles the largest (at -z 7) and the everyday configuration
+# with it, checks both packages with the inspector, and lists the pack's
+# files. With --results FILE it also writes what it measured (the model
+# import's report, build time, pack size, what each package's mixture
+# records take of their 16-bit limit) into FILE.
 #   tools/english-pack/build-english-pack.sh [--results FILE] [PACK_DIR]
+# In the source tree it installs what it needs, builds the programs and
+# writes build/packs/english by default. Installed (share/voderurodazeze/
+# english-pack) it uses the installation's programs and writes
+# ./english-pack by default; pocketsphinx-en-us must be installed.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$here/source"
+root="$(cd "$here/../.." && pwd)"
 results=""
 if [ "${1:-}" = "--results" ]; then
   results="$2"
   shift 2
 fi
-source_dir="$root/tools/english-pack/source"
-pack="${1:-$root/build/packs/english}"
-build="$root/build/release"
 dictionary=/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict
 model=/usr/share/pocketsphinx/model/en-us/en-us
 
-# The commit measured, noted before anything (the results file included) is written.
-commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' (with changes)')"
-
-"$root/scripts/install-deps.sh" english-pack
+if [ -f "$root/CMakeLists.txt" ] && [ -d "$root/tools/packbuild" ]; then
+  pack="${1:-$root/build/packs/english}"
+  build="$root/build/release"
+  # The commit measured, noted before anything (the results file included) is written.
+  commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' (with changes)')"
+  "$root/scripts/install-deps.sh" english-pack
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target voderurodazeze-packbuild voderurodazeze voderurodazeze-inspect >/dev/null
+  packbuild="$build/tools/packbuild/voderurodazeze-packbuild"
+  compiler="$build/driver/voderurodazeze"
+  inspector="$build/inspect/voderurodazeze-inspect"
+else
+  pack="${1:-english-pack}"
+  commit="the installed release"
+  bin="$here/../../../bin"
+  program() {  # the installation's program, else the one on the PATH
+    if [ -x "$bin/$1" ]; then echo "$bin/$1"; else command -v "$1" || true; fi
+  }
+  packbuild="$(program voderurodazeze-packbuild)"
+  compiler="$(program voderurodazeze)"
+  inspector="$(program voderurodazeze-inspect)"
+  for found in "$packbuild" "$compiler" "$inspector"; do
+    [ -n "$found" ] || { echo "the voderurodazeze programs are missing" >&2; exit 1; }
+  done
+fi
 for file in "$dictionary" "$model/mdef" "$model/sendump"; do
-  [ -f "$file" ] || { echo "$file is missing" >&2; exit 1; }
+  [ -f "$file" ] || { echo "$file is missing: install it with apt-get install pocketsphinx-en-us" >&2; exit 1; }
 done
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target voderurodazeze-packbuild voderurodazeze voderurodazeze-inspect >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 rm -rf "$pack"
 start=$(date +%s.%N)
-"$build/tools/packbuild/voderurodazeze-packbuild" "$source_dir" "$pack" | tee "$work/packbuild.txt"
+"$packbuild" "$source_dir" "$pack" | tee "$work/packbuild.txt"
 end=$(date +%s.%N)
 build_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
 
@@ -68,7 +89,7 @@ compile_and_check() {
   local name="$1"; shift
   local out="$work/package-$name"
   local status=0
-  "$build/driver/voderurodazeze" -d "$pack" -c "$root/tools/english-pack/$name.cfg" "$@" -s "$out" \
+  "$compiler" -d "$pack" -c "$here/$name.cfg" "$@" -s "$out" \
     > "$work/compile-$name.txt" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$work/compile-$name.txt" >&2
@@ -78,7 +99,7 @@ compile_and_check() {
   local records=$(( $(stat -c %s "$out/boot5511.bin") / 2 - 1 ))
   local words=$(( $(stat -c %s "$out/boot5512.bin") / 2 - 1 ))
   local check_status=0
-  "$build/inspect/voderurodazeze-inspect" check "$out" > "$work/check-$name.txt" 2>&1 || check_status=$?
+  "$inspector" check "$out" > "$work/check-$name.txt" 2>&1 || check_status=$?
   echo "$name.cfg${*:+ $*}: compiled; $records mixture records in $words of 65535 words;" \
        "inspector check exit $check_status: $(head -n 2 "$work/check-$name.txt" | sed "s|$work/||" |
          tr -s ' \n' ' ' | sed 's/ $//')" |

@@ -1,12 +1,31 @@
 // voderurodazeze-packbuild SOURCE_DIR PACK_DIR: builds a language pack from
 // its readable source directory.
+#include <cstring>
 #include <iostream>
 
+#include "cmake/release_version.h"
 #include "tools/packbuild/pack_builder.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: voderurodazeze-packbuild SOURCE_DIR PACK_DIR\n"
+    "       voderurodazeze-packbuild --help | --version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << "Builds a language pack (the LRS-NN.bin files) from its readable source directory.\n"
+              << kUsage;
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "voderurodazeze-packbuild " << vrz::kReleaseVersion << "\n";
+    return 0;
+  }
   if (argc != 3) {
-    std::cerr << "Usage: voderurodazeze-packbuild SOURCE_DIR PACK_DIR\n";
+    std::cerr << kUsage;
     return 2;
   }
   try {
