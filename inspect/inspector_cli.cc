@@ -16,6 +16,7 @@
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
 #include "inspect/package_dump.h"
+#include "inspect/result_json.h"
 #include "inspect/sentence_list.h"
 #include "lint/config_lint.h"
 #include "proof/package.h"
@@ -36,10 +37,10 @@ constexpr int kBadCommandLine = 3;
 constexpr const char* kUsage =
     "Usage:\n"
     "  voderurodazeze-inspect dump PACKAGE_DIR [--json] [--file NAME]\n"
-    "  voderurodazeze-inspect check PACKAGE_DIR\n"
+    "  voderurodazeze-inspect check PACKAGE_DIR [--json]\n"
     "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
     "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
-    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY]\n";
+    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY] [--json]\n";
 
 // What each subcommand does, for its --help.
 constexpr std::pair<const char*, const char*> kSubcommands[] = {
@@ -132,13 +133,23 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return all_decode ? kFine : kProblems;
 }
 
+po::options_description json_option() {
+  po::options_description options;
+  options.add_options()("json", "one JSON object: the verdict and every problem");
+  return options;
+}
+
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = parse(args, po::options_description(), err);
+  auto parsed = parse(args, json_option(), err);
   if (!parsed) return kBadCommandLine;
   auto package = open_package(parsed->target, err);
   if (!package) return kUnreadable;
   const CheckResult result = check_package(*package, stabilizer_word_list());
-  out << format_check_result(parsed->target, result);
+  if (parsed->values.count("json")) {
+    out << check_json(parsed->target, result).dump(2) << "\n";
+  } else {
+    out << format_check_result(parsed->target, result);
+  }
   if (!result.readable) return kUnreadable;
   return result.holds() ? kFine : kProblems;
 }
@@ -206,7 +217,7 @@ int dot(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  po::options_description options;
+  po::options_description options = json_option();
   options.add_options()("source,d", po::value<std::string>()->required(), "the language pack")(
       "wordlist,w", po::value<std::string>(), "the vocabulary instead of the pack's LRS-41.bin")(
       "fuzzy,z", po::value<unsigned>()->default_value(3), "as the compiler's --fuzzy");
@@ -217,7 +228,11 @@ int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (parsed->values.count("wordlist")) lint_options.word_list = parsed->values["wordlist"].as<std::string>();
   lint_options.fuzzy = static_cast<std::int32_t>(std::min(parsed->values["fuzzy"].as<unsigned>(), 7u));
   const LintResult result = lint_configuration(parsed->target, lint_options);
-  (result.fatal ? err : out) << format_lint_result(parsed->target, result);
+  if (parsed->values.count("json")) {
+    out << lint_json(parsed->target, result).dump(2) << "\n";
+  } else {
+    (result.fatal ? err : out) << format_lint_result(parsed->target, result);
+  }
   if (result.fatal) return kUnreadable;
   return result.compiles() ? kFine : kProblems;
 }

@@ -113,6 +113,18 @@ TEST(Commands, ExitStatusesOfCheckSentencesDotAndBadCommandLines) {
   EXPECT_EQ(wrong.out, path + ": the package does not hold together\n  (a) heard: command 5 \"ON\" is never "
                               "heard: no sentence of the network starts with ON\n");
 
+  // The same verdict as one JSON object, warnings included.
+  const InspectorRun json = inspect({"check", path, "--json"});
+  EXPECT_EQ(json.status, 1);
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["verdict"], "does not hold");
+  ASSERT_EQ(document["problems"].size(), 1u);
+  EXPECT_EQ(document["problems"][0]["severity"], "error");
+  EXPECT_EQ(document["problems"][0]["property"], "(a) heard");
+  EXPECT_EQ(document["problems"][0]["text"],
+            "command 5 \"ON\" is never heard: no sentence of the network starts with ON");
+  EXPECT_EQ(nlohmann::json::parse(inspect({"check", path, "--json"}).out)["commands"], 5);
+
   EXPECT_EQ(inspect({"check", dir.file("nothing")}).status, 2);
   EXPECT_EQ(inspect({"check"}).status, 3);
   EXPECT_EQ(inspect({"check", path, "--what"}).status, 3);

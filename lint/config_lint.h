@@ -19,6 +19,7 @@ struct LintProblem {
   std::size_t line = 0;  // physical line from 1; 0 for the file as a whole
   Severity severity = Severity::kError;
   std::string message;
+  std::string rule;  // the check that found it: "keys", "commands", "pronunciations", ...
 };
 
 struct LintOptions {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "config/line_reader.h"
 #include "inspect/inspector_cli.h"
 #include "lint/config_lint.h"
@@ -86,6 +88,23 @@ TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
             path + ":15: error: \"QUITE\" is not a value of __NOISE:; allowed: SILENT, QUIET, CALM, NOISY, "
                    "NORMAL, TALKING, LOUD, HEAVY, EXTREME; did you mean QUIET?\n" +
             "5 errors, 0 warnings: the configuration will not compile\n");
+
+  // The same findings as one JSON object, for scripts: each with the check
+  // that found it, its file and line.
+  const char* json_argv[] = {inspect::kInspectorName, "lint", path.c_str(), "-d", pack.c_str(), "--json"};
+  std::ostringstream json_out, json_err;
+  EXPECT_EQ(inspect::run_inspector(6, json_argv, json_out, json_err), 1) << json_err.str();
+  const nlohmann::json document = nlohmann::json::parse(json_out.str());
+  EXPECT_EQ(document["verdict"], "will not compile");
+  ASSERT_EQ(document["problems"].size(), 5u);
+  const nlohmann::json& first = document["problems"][0];
+  EXPECT_EQ(first["severity"], "error");
+  EXPECT_EQ(first["rule"], "commands");
+  EXPECT_EQ(first["file"], path);
+  EXPECT_EQ(first["line"], 5);
+  EXPECT_EQ(first["text"], "LIHGT is neither in the vocabulary nor an extension key; did you mean LIGHT?");
+  EXPECT_EQ(document["problems"][2]["rule"], "pronunciations");
+  EXPECT_EQ(document["problems"][4]["rule"], "settings");
 }
 
 TEST_F(DemoPack, ACleanConfigurationWillCompile) {

@@ -1,6 +1,7 @@
 #include "lint/linter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "config/config_lookup.h"
 #include "config/config_syntax.h"
@@ -11,17 +12,25 @@ namespace vrz::lint {
 using std::to_string;
 
 std::vector<LintProblem> Linter::run() {
+  rule_ = "continuation";
   for (const ContinuationFault& fault : config_.continuation_faults) {
     error_at(fault.line, continuation_message(fault));
   }
-  check_keys();
-  check_settings();
-  check_magic_section();
-  check_commands();
-  check_collisions();
-  check_word_count();
-  check_pronunciations();
-  check_unread_lines();
+  // Each check names the problems it finds after itself.
+  const std::pair<const char*, void (Linter::*)()> checks[] = {
+      {"keys", &Linter::check_keys},
+      {"settings", &Linter::check_settings},
+      {"magic-words", &Linter::check_magic_section},
+      {"commands", &Linter::check_commands},
+      {"collisions", &Linter::check_collisions},
+      {"word-count", &Linter::check_word_count},
+      {"pronunciations", &Linter::check_pronunciations},
+      {"unread-lines", &Linter::check_unread_lines},
+  };
+  for (const auto& [rule, check] : checks) {
+    rule_ = rule;
+    (this->*check)();
+  }
   std::stable_sort(problems_.begin(), problems_.end(),
                    [](const LintProblem& a, const LintProblem& b) { return a.line < b.line; });
   return problems_;
@@ -32,11 +41,11 @@ std::size_t Linter::line_of(std::size_t index) const {
 }
 
 void Linter::error_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kError, std::move(message)});
+  problems_.push_back({line, Severity::kError, std::move(message), rule_});
 }
 
 void Linter::warning_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kWarning, std::move(message)});
+  problems_.push_back({line, Severity::kWarning, std::move(message), rule_});
 }
 
 void Linter::warning(std::size_t index, std::string message) {

@@ -87,6 +87,7 @@ class Linter {
   std::map<std::string, std::size_t> grammar_words_;  // word to the first line using it
   std::set<std::string> extensions_used_;
   bool extension_table_reported_ = false;
+  std::string rule_;  // the check that runs
 };
 
 }  // namespace vrz::lint

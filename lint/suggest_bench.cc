@@ -57,7 +57,7 @@ void HundredSuggestionsByFullComparison(benchmark::State& state) {
     for (const std::string& query : queries) {
       std::size_t best = 99;
       for (const std::string& word : vocabulary()) {
-        best = std::min(best, vrz::lint::edit_distance(query, word));
+        best = std::min(best, vrz::edit_distance(query, word));
       }
       benchmark::DoNotOptimize(best);
     }

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/edit_distance.h"
 #include "config/word_list.h"
 
 namespace vrz::lint {
 
-// Insertions, deletions and substitutions, one each.
-std::size_t edit_distance(std::string_view a, std::string_view b);
+using vrz::edit_distance;  // insertions, deletions and substitutions, one each
 // edit_distance when it is at most limit, otherwise limit + 1.
 std::size_t bounded_edit_distance(std::string_view a, std::string_view b, std::size_t limit);
 // The same, with a swap of two neighbouring letters counting as one edit.

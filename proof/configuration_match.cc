@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "common/edit_distance.h"
 #include "proof/heard_proof.h"
 #include "proof/package_format.h"
 
@@ -74,19 +75,8 @@ std::vector<AlignmentToken> alignment_tokens(const WordGraph& graph, const Comma
 // Cost of hearing one word in place of another, in hundredths: the share of
 // letters that differ.
 int substitution_cost(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
   const std::size_t longer = std::max({a.size(), b.size(), std::size_t{1}});
-  return static_cast<int>(100 * row[b.size()] / longer);
+  return static_cast<int>(100 * edit_distance(a, b) / longer);
 }
 
 constexpr int kSkipCost = 100;  // a written word not heard, or a heard word not written

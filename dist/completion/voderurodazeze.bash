@@ -71,10 +71,10 @@ _voderurodazeze_inspect() {
   if [[ "$cur" == -* ]]; then
     case "$command" in
       dump) _vrz_words "--json --file --help" ;;
-      check) _vrz_words "--help" ;;
+      check) _vrz_words "--json --help" ;;
       sentences) _vrz_words "--limit -n --help" ;;
       dot) _vrz_words "--commands --states --output -o --png --help" ;;
-      lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --help" ;;
+      lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --json --help" ;;
     esac
   elif [ "$command" = lint ]; then
     _vrz_files
