@@ -129,6 +129,8 @@ TEST(WrongPackage, ASuccessfulRunFlushesEveryFileAndTheDirectories) {
   TempDir dir;
   const ProgramRun run = run_program(
       "/usr/bin/strace", {"-f", "-qq", "-o", dir.file("trace"), "-e", "trace=fsync,fdatasync",
+                 // The sanitizer builds' leak checker cannot run under a tracer.
+                 "-E", "ASAN_OPTIONS=detect_leaks=0",
                  compiler_program().string(), "-d", demo_pack().string(), "-c", kEveryday, "-s", "SD"},
       dir.path());
   ASSERT_EQ(run.status, 0) << run.out;
