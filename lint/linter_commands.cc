@@ -43,8 +43,32 @@ void Linter::check_commands() {
   if (commands_.empty()) error_at(0, "no command: at least one __COMMAND section is needed");
 }
 
+namespace {
+
+// A command line of more words than this is far beyond the five a command
+// may hold: only its first words are looked at, so that a line of millions
+// of words is checked in the time of a short one.
+constexpr std::size_t kWordsExamined = 64;
+
+// The first words of a line (split at blanks, as the compiler splits
+// command words) and how many it has in all.
+std::vector<std::string> first_words(const std::string& line, std::size_t& total) {
+  std::vector<std::string> words;
+  total = 0;
+  for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;
+       at = line.find_first_not_of(' ', at)) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    if (total++ < kWordsExamined) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+}  // namespace
+
 void Linter::check_command(std::size_t number, std::size_t i) {
-  Command command{number, line_of(i), split_at_blanks(lines_[i])};
+  std::size_t total = 0;
+  Command command{number, line_of(i), first_words(lines_[i], total)};
   std::size_t recognized = 0;
   for (const std::string& word : command.words) {
     if (word.size() > kMaxWordLength) {
@@ -59,6 +83,7 @@ void Linter::check_command(std::size_t number, std::size_t i) {
       report_unknown_word(i, word);
     }
   }
+  if (total > kWordsExamined) recognized = total;
   if (recognized > kMaxCommandWords) {
     error(i, "command " + to_string(number) + " has " + to_string(recognized) +
                  " words; at most five are allowed");
