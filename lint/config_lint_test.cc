@@ -173,6 +173,14 @@ TEST_F(DemoPack, EachKindOfMistake) {
       {"__MAGIC_WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n",
        "0 E no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"\n"
        "1 E unknown key \"__MAGIC_WORD:\"; did you mean __MAGIC WORD:?\n"},
+      // A line far beyond five words is counted whole but looked at only
+      // as far as its first words.
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\n" + [] {
+         std::string line;
+         for (int k = 0; k < 35; ++k) line += "LIGHT ON ";
+         return line;
+       }() + "\n",
+       "4 E command 1 has 70 words; at most five are allowed\n"},
       // A byte-order mark is no line of its own for the compiler either.
       {"\xEF\xBB\xBF" + head, ""},
   };
