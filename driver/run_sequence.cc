@@ -167,10 +167,11 @@ void write_package(const RunContext& context, RunLists& lists) {
 
   BootFileTable boot_table;
   read_boot_file_table(output.write_dir, boot_table);
-  write_command_file(output, std::string(kCommandFile), lists.grammar.magic_words,
-                     lists.magic_words, lists.grammar.word_index, boot_table,
-                     lists.grammar.slot_table, lists.config.lines, context.magic_line_list,
-                     *lists.extensions, lists.settings, {false, context.fuzzy});
+  write_command_file(output, std::string(kCommandFile),
+                     {lists.grammar.magic_words, lists.magic_words, lists.grammar.word_index,
+                      boot_table, lists.grammar.slot_table, lists.config.lines,
+                      context.magic_line_list, *lists.extensions, lists.settings,
+                      {false, context.fuzzy}});
   prove_staged_package(output, lists);
   print_word_count(context, lists);
   write_output_package(context.source_dir, output, lists.settings,

@@ -144,27 +144,22 @@ std::map<std::int32_t, std::int32_t> build_extension_value_table(
 }
 
 void write_command_file(const OutputLocation& output, const std::string& file_name,
-                        const std::vector<std::string>& magic_words,
-                        const MagicWordTable& magic_table, const WordIndex& index,
-                        BootFileTable& boot_table, const CommandSlotTable& slots,
-                        const LineList& config_lines,
-                        const std::vector<std::string>& magic_line_list,
-                        const ExtensionRegistry& registry, SettingsTable& settings,
-                        const CommandFileSettings& run) {
+                        const CommandFileSources& sources) {
   const std::string shown_path = output.shown_path(file_name);
   std::ofstream file;
   open_target(file, output.write_path(file_name), shown_path, std::ios::trunc);
 
+  BootFileTable& boot_table = sources.boot_table;
   WordWriter out;
-  write_header(out, run.training, magic_line_list.size());
-  for (const std::string& magic : magic_line_list) out.put(magic_boot_number(boot_table, magic));
-  write_variant_groups(out, magic_words, magic_table, boot_table, magic_line_list);
-  const BootNumberConverter converter(index, boot_table);
-  const std::vector<ExtensionCommand> extension_commands = write_slots(out, slots, converter);
+  write_header(out, sources.run.training, sources.magic_line_list.size());
+  for (const std::string& magic : sources.magic_line_list) out.put(magic_boot_number(boot_table, magic));
+  write_variant_groups(out, sources.magic_words, sources.magic_table, boot_table, sources.magic_line_list);
+  const BootNumberConverter converter(sources.index, boot_table);
+  const std::vector<ExtensionCommand> extension_commands = write_slots(out, sources.slots, converter);
   write_extension_commands(out, extension_commands, converter);
-  write_value_tables(out, extension_commands, registry, boot_table);
-  for (std::int32_t code : encode_settings(config_lines, settings)) out.put(code);
-  out.put(run.fuzzy);
+  write_value_tables(out, extension_commands, sources.registry, boot_table);
+  for (std::int32_t code : encode_settings(sources.config_lines, sources.settings)) out.put(code);
+  out.put(sources.run.fuzzy);
 
   file.write(out.bytes().data(), static_cast<std::streamsize>(out.bytes().size()));
   close_target(file, shown_path);

@@ -52,17 +52,27 @@ struct CommandFileSettings {
   std::int32_t fuzzy = 3;
 };
 
-// Writes output/file_name. Magic words and kept variants that boot_table
+// What the command and settings file is made from: the run's grammar tables,
+// the pack's magic-word table and extensions, the network's word positions
+// and the configuration.
+struct CommandFileSources {
+  const std::vector<std::string>& magic_words;      // the entry rule's words
+  const MagicWordTable& magic_table;
+  const WordIndex& index;
+  BootFileTable& boot_table;                        // gains 0 for entry words it lacks
+  const CommandSlotTable& slots;
+  const LineList& config_lines;
+  const std::vector<std::string>& magic_line_list;  // accepted magic words in order
+  const ExtensionRegistry& registry;
+  SettingsTable& settings;
+  CommandFileSettings run;
+};
+
+// Writes output/file_name. Magic words and kept variants that the boot table
 // lacks are entered there with 0. Ends the run with error 10 when the file
 // cannot be written, error 11 from the settings check, or internal errors
 // 100, 102, 114, 115, 116 and 119.
 void write_command_file(const OutputLocation& output, const std::string& file_name,
-                        const std::vector<std::string>& magic_words,
-                        const MagicWordTable& magic_table, const WordIndex& index,
-                        BootFileTable& boot_table, const CommandSlotTable& slots,
-                        const LineList& config_lines,
-                        const std::vector<std::string>& magic_line_list,
-                        const ExtensionRegistry& registry, SettingsTable& settings,
-                        const CommandFileSettings& run);
+                        const CommandFileSources& sources);
 
 }  // namespace vrz

@@ -267,9 +267,9 @@ Outcome run_real(const Inputs& in, const testutil::TempDir& dir) {
   SettingsTable settings;
   testutil::EndedRun ended = testutil::run_until_ended([&] {
     write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
-                       in.magic_words, in.magic_table, in.index, o.boot_table, in.slots,
-                       in.config_lines, in.magic_line_list, registry, settings,
-                       {in.training, in.fuzzy});
+                       {in.magic_words, in.magic_table, in.index, o.boot_table, in.slots,
+                        in.config_lines, in.magic_line_list, registry, settings,
+                        {in.training, in.fuzzy}});
   });
   o.status = ended.status < 0 ? 0 : ended.status;
   o.printed = ended.out;

@@ -47,9 +47,9 @@ struct CommandFileInputs {
   }
 
   std::string write() {
-    write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin", magic_words,
-                       magic_table, index, boot_table, slots, config_lines, magic_line_list,
-                       registry, settings, run);
+    write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
+                       {magic_words, magic_table, index, boot_table, slots, config_lines,
+                        magic_line_list, registry, settings, run});
     return read_file(dir.file("boot5521.bin"));
   }
 };
@@ -191,9 +191,9 @@ TEST(CommandFile, UnwritableFileIsError10NamingTheOutputDirectory) {
   CommandFileInputs in;
   std::filesystem::create_directory(in.dir.file("boot5521.bin"));
   auto ended = testutil::run_until_ended([&] {
-    write_command_file({in.dir.path().string(), "SD"}, "boot5521.bin", in.magic_words,
-                       in.magic_table, in.index, in.boot_table, in.slots, in.config_lines,
-                       in.magic_line_list, in.registry, in.settings, in.run);
+    write_command_file({in.dir.path().string(), "SD"}, "boot5521.bin",
+                       {in.magic_words, in.magic_table, in.index, in.boot_table, in.slots,
+                        in.config_lines, in.magic_line_list, in.registry, in.settings, in.run});
   });
   EXPECT_EQ(ended.status, 10);
   EXPECT_EQ(ended.out, testutil::error_block(10, "File : \"SD/boot5521.bin \" can not be written"));

@@ -151,9 +151,12 @@ TEST(CommandFile, ReadsWhatTheCompilersWriterWritesWithAnExtension) {
   slots[0] = {2, 3};
   slots[4] = {2, 256, 3};
   SettingsTable settings;
-  write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin", {"HALLO"},
-                     {{"HALLO", {"A", "B", "C", "D", "E", "F"}}}, index, boot, slots, {"__NOISE:", "LOUD"},
-                     {"HALLO"}, registry, settings, {false, 2});
+  const std::vector<std::string> magic_words{"HALLO"};
+  const MagicWordTable magic_table{{"HALLO", {"A", "B", "C", "D", "E", "F"}}};
+  const LineList config_lines{"__NOISE:", "LOUD"};
+  write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
+                     {magic_words, magic_table, index, boot, slots, config_lines, magic_words,
+                      registry, settings, {false, 2}});
 
   Package package = load_package(dir.path().string());
   ASSERT_TRUE(package.commands && package.commands->ok()) << package.commands->error().message();
