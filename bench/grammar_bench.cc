@@ -62,7 +62,7 @@ Inputs& inputs() {
 
 vrz::WordList read_vocabulary() {
   vrz::WordList words;
-  vrz::read_logical_lines(inputs().word_list_path, false, words);
+  vrz::read_logical_lines(inputs().word_list_path, vrz::InputFile::kRequired, words);
   return words;
 }
 

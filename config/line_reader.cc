@@ -182,10 +182,10 @@ void read_physical_lines(PhysicalLines& input, Lines& lines, ContinuationPolicy&
 
 }  // namespace
 
-std::optional<std::string> read_text_input(const std::string& path, bool optional) {
+std::optional<std::string> read_text_input(const std::string& path, InputFile presence) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
-    if (optional) return std::nullopt;
+    if (presence == InputFile::kOptional) return std::nullopt;
     throw RunError::input_missing(path);
   }
   return read_whole_file(path, in);
@@ -211,9 +211,9 @@ void to_upper_ascii(std::string& text) {
   }
 }
 
-void read_logical_lines(const std::string& path, bool optional, LineList& lines) {
+void read_logical_lines(const std::string& path, InputFile presence, LineList& lines) {
   for (std::string& line : lines) to_upper_ascii(line);
-  std::optional<std::string> content = read_text_input(path, optional);
+  std::optional<std::string> content = read_text_input(path, presence);
   if (!content) return;
   PhysicalLines input(std::move(*content));
   lines.reserve(lines.size() + input.lines_to_reserve());
@@ -230,8 +230,8 @@ NumberedLines read_numbered_lines(std::string content, ContinuationFaults faults
   return lines;
 }
 
-void read_logical_lines(const std::string& path, bool optional, WordList& lines) {
-  std::optional<std::string> content = read_text_input(path, optional);
+void read_logical_lines(const std::string& path, InputFile presence, WordList& lines) {
+  std::optional<std::string> content = read_text_input(path, presence);
   if (!content) return;
   PhysicalLines input(std::move(*content));
   WordListSink sink(input.upper_text());

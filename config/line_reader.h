@@ -17,18 +17,23 @@ namespace vrz {
 // non-empty and neither begins nor ends with white space.
 using LineList = std::vector<std::string>;
 
-// Appends the logical lines of the file at path to lines. A file that cannot
-// be opened is skipped silently when optional is set; otherwise the run ends
-// with the not-found line on standard error and exit status 2. A malformed
-// continuation mark ends the run with error 4.
-void read_logical_lines(const std::string& path, bool optional, LineList& lines);
+// Whether a text input must be there.
+enum class InputFile {
+  kRequired,  // a file that cannot be opened ends the run (status 2)
+  kOptional,  // a file that cannot be opened is skipped silently
+};
+
+// Appends the logical lines of the file at path to lines. A required file
+// that cannot be opened ends the run with a RunError (the not-found line,
+// status 2). A malformed continuation mark ends the run with error 4.
+void read_logical_lines(const std::string& path, InputFile presence, LineList& lines);
 // The same for a word list, which keeps its lines in one buffer.
-void read_logical_lines(const std::string& path, bool optional, WordList& lines);
+void read_logical_lines(const std::string& path, InputFile presence, WordList& lines);
 
 // The content of a text file; nothing when it cannot be opened and is
-// optional. When it cannot be opened and is not optional the run ends with
-// the not-found line on standard error and exit status 2.
-std::optional<std::string> read_text_input(const std::string& path, bool optional);
+// optional. A required file that cannot be opened ends the run with a
+// RunError: the not-found line on standard error, status 2.
+std::optional<std::string> read_text_input(const std::string& path, InputFile presence);
 
 // A malformed continuation mark: not at the very end of its line (or alone
 // on it), or a single backslash.

@@ -17,7 +17,7 @@ LineList as_lines(const WordList& words) { return LineList(words.begin(), words.
 LineList read_bytes(const std::string& bytes) {
   TempDir dir;
   LineList lines;
-  read_logical_lines(dir.write("in.txt", bytes), false, lines);
+  read_logical_lines(dir.write("in.txt", bytes), InputFile::kRequired, lines);
   return lines;
 }
 
@@ -53,12 +53,12 @@ TEST(LineReader, LogicalLines) {
     // the lines it puts together: both kinds come out alike.
     TempDir dir;
     WordList words{"EARLIER"};
-    read_logical_lines(dir.write("in.txt", c.bytes), false, words);
+    read_logical_lines(dir.write("in.txt", c.bytes), InputFile::kRequired, words);
     LineList expected{"EARLIER"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(as_lines(words), expected) << c.bytes;
     WordList fresh;
-    read_logical_lines(dir.path().string() + "/in.txt", false, fresh);
+    read_logical_lines(dir.path().string() + "/in.txt", InputFile::kRequired, fresh);
     EXPECT_EQ(as_lines(fresh), c.expected) << c.bytes;
   }
 }
@@ -95,12 +95,12 @@ TEST(LineReader, MissingFiles) {
   LineList lines;
   {
     CapturedOutput captured;
-    read_logical_lines(dir.file("absent"), true, lines);
+    read_logical_lines(dir.file("absent"), InputFile::kOptional, lines);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(captured.out() + captured.err(), "");
   }
   try {
-    read_logical_lines(dir.file("absent"), false, lines);
+    read_logical_lines(dir.file("absent"), InputFile::kRequired, lines);
     FAIL();
   } catch (const RunError& error) {
     EXPECT_EQ(error.kind(), RunError::Kind::kInputMissing);
@@ -112,7 +112,7 @@ TEST(LineReader, MissingFiles) {
 TEST(LineReader, DirectoryEndsReadingInsteadOfLooping) {
   TempDir dir;
   LineList lines;
-  read_logical_lines(dir.path().string(), true, lines);
+  read_logical_lines(dir.path().string(), InputFile::kOptional, lines);
   EXPECT_TRUE(lines.empty());
 }
 
@@ -138,7 +138,7 @@ TEST(LineReader, NumberedLinesAreTheCompilersLinesWithTheirNumbers) {
   TempDir dir;
   const std::string text = "# comment\n\n  light on  \r\na \\\\\nb \\\\\nc\n\t# tab comment\nx # y\nlast\\\\";
   LineList expected;
-  read_logical_lines(dir.write("c.cfg", text), false, expected);
+  read_logical_lines(dir.write("c.cfg", text), InputFile::kRequired, expected);
   const NumberedLines read = read_numbered_lines(text, ContinuationFaults::kEndRun);
   EXPECT_EQ(read.lines, expected);
   EXPECT_EQ(read.line_numbers, (std::vector<std::size_t>{3, 4, 8, 9}));

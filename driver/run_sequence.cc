@@ -98,7 +98,7 @@ void generate_grammar_text(RunContext& context, RunLists& lists) {
 // The configuration is read once, as a pipe allows, and kept for the
 // checker's report on a failed run.
 void read_configuration(const RunContext& context, RunLists& lists) {
-  lists.config_text = read_text_input(context.config_path, false);
+  lists.config_text = read_text_input(context.config_path, InputFile::kRequired);
   lists.config = read_numbered_lines(*lists.config_text, ContinuationFaults::kEndRun);
 }
 

@@ -107,7 +107,7 @@ LineList configuration_lines(const std::string& text) {
   const std::filesystem::path path = scratch_dir() / "configuration.cfg";
   write_file(path, text);
   LineList lines;
-  read_logical_lines(path.string(), false, lines);
+  read_logical_lines(path.string(), InputFile::kRequired, lines);
   return lines;
 }
 

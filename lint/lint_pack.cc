@@ -26,7 +26,7 @@ std::variant<std::unique_ptr<LintPack>, std::string> LintPack::open(const std::s
   WordList words;
   LineList compounds;
   const auto problem = reader_problem([&] {
-    read_logical_lines(word_list, false, words);
+    read_logical_lines(word_list, InputFile::kRequired, words);
     read_magic_word_table(pack_dir + kMagicWordTableFile, pack->magic_words_);
   });
   if (problem) return *problem;
