@@ -30,7 +30,7 @@ done
 for command in dump check sentences dot lint; do
   expect_status 0 "$inspector" "$command" --help || continue
   grep -q "voderurodazeze-inspect $command " "$scratch/stdout" || fail "$command --help lacks its usage line"
-  grep -v "voderurodazeze-inspect $command " "$scratch/stdout" | grep -q "voderurodazeze-inspect " &&
+  grep -v "voderurodazeze-inspect $command " "$scratch/stdout" | grep "voderurodazeze-inspect " >/dev/null &&
     fail "$command --help shows other commands' usage"
 done
 

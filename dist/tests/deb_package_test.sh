@@ -17,8 +17,10 @@ deb="$(find "$scratch/cpack" -maxdepth 1 -name 'voderurodazeze_*.deb')"
 [ "$(dpkg-deb -f "$deb" Package)" = voderurodazeze ] || fail "the package is not called voderurodazeze"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends="$(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Description | grep -q . || fail "the package has no description"
-dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' | grep -qv '^\./$' &&
+# Pipes end in a grep that reads all its input (not grep -q): under pipefail
+# a writer cut off by an early exit would fail the check at random.
+dpkg-deb -f "$deb" Description | grep . >/dev/null || fail "the package has no description"
+dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' | grep -v '^\./$' >/dev/null &&
   fail "the package holds files outside /usr"
 
 expect_status 0 dpkg-deb -x "$deb" "$scratch/unpacked"
@@ -36,7 +38,7 @@ for library in $(readelf -d "$scratch"/unpacked/usr/bin/* | sed -n 's/.*(NEEDED)
 done
 check_installed_tree "$scratch/unpacked/usr" "$version" "$build/packs/demo"
 for program in "${programs[@]}"; do
-  file "$scratch/unpacked/usr/bin/$program" | grep -q 'ELF.*, stripped' || fail "$program is not a stripped program"
+  file "$scratch/unpacked/usr/bin/$program" | grep 'ELF.*, stripped' >/dev/null || fail "$program is not a stripped program"
 done
 
 # Install and remove through dpkg, in a root of its own.
