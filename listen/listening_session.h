@@ -1,0 +1,57 @@
+// One package opened for listening: its model read once, then any number of
+// recordings decoded against it, each printed as one line (or one JSON
+// object) as soon as it is heard.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "listen/heard_meaning.h"
+#include "listen/listening_model.h"
+#include "listen/model_reading.h"
+#include "listen/viterbi_search.h"
+
+namespace vrz::listen {
+
+struct SessionOptions {
+  SearchOptions search;
+  bool json = false;
+};
+
+struct Heard {
+  std::vector<std::string> words;  // silence left out
+  HeardMeaning meaning;
+  bool sentence_ended = false;
+  float cost = kImpossible;
+  std::size_t frames = 0;
+};
+
+class ListeningSession {
+ public:
+  ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
+                   SessionOptions options);
+  ListeningSession(ListeningSession&&) noexcept;
+  ~ListeningSession();
+
+  // What the package hears in 16 kHz mono samples.
+  Heard hear(std::span<const std::int16_t> samples);
+  // Reads, decodes and prints one file; false (with the reason on err) when
+  // it cannot be read as audio.
+  bool listen(const std::string& file, std::ostream& out, std::ostream& err);
+
+ private:
+  std::unique_ptr<proof::Package> package_;
+  ListeningModel model_;
+  SessionOptions options_;
+  std::unique_ptr<MeaningReader> meanings_;
+};
+
+std::variant<ListeningSession, PackageProblem> open_listening_session(const std::string& package_dir,
+                                                                      const SessionOptions& options);
+
+}  // namespace vrz::listen

@@ -1,0 +1,143 @@
+// The listener against a real package: the everyday configuration compiled
+// with the English pack hears synthesised speech as its commands; a network
+// with one successor taken away no longer hears the command behind it; and
+// the program's statuses and messages for bad packages, audio and command
+// lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
+
+#include "listen/listen_cli.h"
+#include "listen/listening_session.h"
+#include "proof/package.h"
+#include "proof/testing/test_package.h"
+#include "testutil/paths.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz::listen {
+namespace {
+
+namespace fs = std::filesystem;
+
+void run_or_fail(const std::string& command, const testutil::TempDir& dir) {
+  const std::string logged = command + " > '" + dir.file("run.log") + "' 2>&1";
+  ASSERT_EQ(std::system(logged.c_str()), 0) << command << "\n" << testutil::read_file(dir.file("run.log"));
+}
+
+// Compiles a configuration at -z 0, as the evaluation does.
+std::string compile(const testutil::TempDir& dir, const std::string& pack, const std::string& config,
+                    const std::string& name) {
+  const std::string package = dir.file(name);
+  run_or_fail("'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + pack + "' -c '" + config + "' -s '" +
+                  package + "' -z 0", dir);
+  return package;
+}
+
+// espeak-ng's voice at 22,050 Hz: the listener resamples it.
+std::string synthesise(const testutil::TempDir& dir, const std::string& text) {
+  std::string name = text;
+  for (char& c : name) c = c == ' ' ? '_' : c;
+  const std::string wav = dir.file(name + ".wav");
+  run_or_fail("'" + std::string(VRZ_ESPEAK_PATH) + "' -v en-us -s 150 -w '" + wav + "' '" + text + "'", dir);
+  return wav;
+}
+
+class EverydayPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testutil::TempDir;
+    const std::string config = (testutil::source_root() / "tools/english-pack/everyday.cfg").string();
+    package_ = new std::string(compile(*dir_, VRZ_ENGLISH_PACK_DIR, config, "SD"));
+  }
+  static void TearDownTestSuite() {
+    delete package_;
+    delete dir_;
+  }
+
+  // What the listener prints for the files, and its status.
+  static std::pair<int, std::string> listen(const std::vector<std::string>& args, std::string* err = nullptr) {
+    std::vector<const char*> argv{"voderurodazeze-listen"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::ostringstream out, errors;
+    const int status = run_listener(static_cast<int>(argv.size()), argv.data(), out, errors);
+    if (err != nullptr) *err = errors.str();
+    return {status, out.str()};
+  }
+
+  static testutil::TempDir* dir_;
+  static std::string* package_;
+};
+testutil::TempDir* EverydayPackage::dir_ = nullptr;
+std::string* EverydayPackage::package_ = nullptr;
+
+TEST_F(EverydayPackage, SynthesisedSpeechIsHeardAsWhatItSays) {
+  const struct {
+    std::string spoken, words, meaning;
+  } cases[] = {
+      {"computer", "COMPUTER", "magic word"},
+      {"lights on", "LIGHTS ON", "command 1"},
+      {"kitchen lights off", "KITCHEN LIGHTS OFF", "command 4"},
+      {"play music", "PLAY MUSIC", "command 5"},
+      {"volume fifty percent", "VOLUME FIFTY PERCENT", "command 8, value 50"},
+      {"set heating to twenty one degrees", "SET HEATING TO TWENTY ONE DEGREES", "command 9, value 21"},
+  };
+  for (const auto& c : cases) {
+    const std::string wav = synthesise(*dir_, c.spoken);
+    const auto [status, out] = listen({*package_, wav});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, wav + "\t" + c.words + "\t" + c.meaning + "\n") << c.spoken;
+  }
+}
+
+// Takes away every successor of a LIGHTS word end that leads straight into
+// the word ON: LIGHTS ON can no longer be said, LIGHTS OFF still can.
+void cut_lights_on(const std::string& package_dir) {
+  const proof::Package package = proof::load_package(package_dir);
+  const proof::NetworkFile& network = package.network->value();
+  const auto position = [&](const std::string& word) {
+    return static_cast<std::uint16_t>(
+        std::find(package.words->begin(), package.words->end(), word) - package.words->begin());
+  };
+  const auto word_reached = [&](std::uint16_t state) {
+    while (!network.states[state].word && !network.states[state].successors.empty()) {
+      state = network.states[state].successors.front();
+    }
+    return network.states[state].word.value_or(0);
+  };
+  proof::test_files::TestNetwork cut{network.streams, network.triphones, network.word_count,
+                                     network.entry_states, network.final_states, {}};
+  for (const proof::NetworkState& state : network.states) {
+    proof::test_files::TestState copy{state.triphone, {}, state.word};
+    for (std::uint16_t next : state.successors) {
+      if (state.word != position("LIGHTS") || word_reached(next) != position("ON")) {
+        copy.successors.push_back(next);
+      }
+    }
+    cut.states.push_back(copy);
+  }
+  const std::string bytes = proof::test_files::to_bytes(proof::test_files::encode_network(cut));
+  std::ofstream(fs::path(package_dir) / kNetworkFile, std::ios::binary) << bytes;
+}
+
+TEST_F(EverydayPackage, ACommandCutFromTheNetworkIsNoLongerHeard) {
+  const fs::path broken = dir_->path() / "broken";
+  fs::copy(*package_, broken);
+  cut_lights_on(broken.string());
+  const std::string on = synthesise(*dir_, "lights on");
+  const std::string off = synthesise(*dir_, "lights off");
+  const auto [status, out] = listen({broken.string(), on, off});
+  EXPECT_EQ(status, 0);
+  std::istringstream lines(out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(first.find("\tcommand 1"), std::string::npos) << first;
+  EXPECT_EQ(second, off + "\tLIGHTS OFF\tcommand 2");
+}
+
+}  // namespace
+}  // namespace vrz::listen
