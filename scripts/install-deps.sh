@@ -15,6 +15,7 @@ packages=(
   nlohmann-json3-dev graphviz
   strace
   groff-base man-db bash-completion dpkg-dev file
+  pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
 )
 for group in "$@"; do
   case "$group" in

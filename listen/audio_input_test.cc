@@ -1,0 +1,187 @@
+// Reading recordings for the listener: files of several formats, rates and
+// channel counts become 16 kHz mono, and every file that cannot be heard gets
+// a message naming it. Each file is read from its path and from its bytes in
+// memory, and the two readings must agree.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "listen/audio_input.h"
+#include "listen/features.h"
+#include "listen/testing/test_audio.h"
+#include "testutil/temp_dir.h"
+
+namespace vrz::listen {
+namespace {
+
+using testing::interleave;
+using testing::sine;
+using testing::write_audio;
+using Writer = std::function<void(const std::string& path)>;
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Reads the file both ways; they must give the same samples or message.
+AudioResult read_both_ways(const std::string& path) {
+  AudioResult from_path = read_audio(path);
+  const std::string bytes = testutil::read_file(path);
+  const AudioResult from_bytes = read_audio_bytes(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path);
+  if (const auto* failed = std::get_if<AudioFailure>(&from_path)) {
+    EXPECT_TRUE(std::holds_alternative<AudioFailure>(from_bytes));
+    if (const auto* also = std::get_if<AudioFailure>(&from_bytes)) {
+      EXPECT_EQ(failed->message(), also->message());
+    }
+  } else {
+    EXPECT_TRUE(std::holds_alternative<AudioInput>(from_bytes));
+    if (const auto* also = std::get_if<AudioInput>(&from_bytes)) {
+      EXPECT_EQ(std::get<AudioInput>(from_path).samples, also->samples);
+    }
+  }
+  return from_path;
+}
+
+// Root-mean-square of the middle half, in full-scale units.
+double middle_rms(const std::vector<std::int16_t>& samples) {
+  double sum = 0;
+  const std::size_t begin = samples.size() / 4;
+  const std::size_t end = samples.size() - begin;
+  for (std::size_t i = begin; i < end; ++i) sum += double(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(end - begin)) / 32768.0;
+}
+
+struct ReadableCase {
+  const char* name;
+  Writer write;
+  std::size_t samples;  // expected at 16 kHz
+  double rms;           // expected loudness of the middle half
+};
+
+TEST(AudioInput, FilesOfAnyRateAndChannelCountBecome16kMono) {
+  const ReadableCase cases[] = {
+      // Channels 0.5 and 0.1 of the same sine average to 0.3.
+      {"stereo 44.1 kHz WAV",
+       [](const std::string& path) {
+         write_audio(path, kWav16, 44100, 2,
+                     interleave({sine(44100, 1.0, 440, 0.5), sine(44100, 1.0, 440, 0.1)}));
+       },
+       16000, 0.3 / std::sqrt(2.0)},
+      {"8 kHz FLAC",
+       [](const std::string& path) {
+         write_audio(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, sine(8000, 0.5, 300, 0.4));
+       },
+       8000, 0.4 / std::sqrt(2.0)},
+      {"three-channel 22.05 kHz AIFF, 24-bit",
+       [](const std::string& path) {
+         const std::vector<float> tone = sine(22050, 0.3, 1000, 0.6);
+         write_audio(path, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 22050, 3,
+                     interleave({tone, tone, std::vector<float>(tone.size(), 0.0f)}));
+       },
+       4800, 0.4 / std::sqrt(2.0)},
+  };
+  const testutil::TempDir dir;
+  for (const ReadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("input");
+    c.write(path);
+    const AudioResult result = read_both_ways(path);
+    ASSERT_TRUE(std::holds_alternative<AudioInput>(result))
+        << std::get<AudioFailure>(result).message();
+    const AudioInput& audio = std::get<AudioInput>(result);
+    EXPECT_NEAR(static_cast<double>(audio.samples.size()), static_cast<double>(c.samples), 2.0);
+    EXPECT_NEAR(audio.seconds(), static_cast<double>(c.samples) / 16000, 0.001);
+    EXPECT_NEAR(middle_rms(audio.samples), c.rms, c.rms * 0.02);
+  }
+}
+
+TEST(AudioInput, SixteenKilohertzMonoSamplesPassUnchanged) {
+  const testutil::TempDir dir;
+  const std::vector<std::int16_t> samples = testing::speechlike_signal(0.3, 0.1, 3);
+  write_audio(dir.file("a.wav"), kWav16, 16000, 1, samples);
+  const AudioResult result = read_both_ways(dir.file("a.wav"));
+  ASSERT_TRUE(std::holds_alternative<AudioInput>(result));
+  EXPECT_EQ(std::get<AudioInput>(result).samples, samples);
+}
+
+// A float file may hold values beyond full scale, NaNs and infinities: they
+// are clipped, and the ones that are no number count as silence.
+TEST(AudioInput, FloatSamplesBeyondFullScaleAreClipped) {
+  const testutil::TempDir dir;
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> pattern = {2.0f, -3.0f, std::nanf(""), inf, 0.5f, -inf};
+  std::vector<float> samples;
+  while (samples.size() < 1200) samples.insert(samples.end(), pattern.begin(), pattern.end());
+  write_audio(dir.file("f.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 16000, 1, samples);
+  const AudioResult result = read_both_ways(dir.file("f.wav"));
+  ASSERT_TRUE(std::holds_alternative<AudioInput>(result));
+  const std::vector<std::int16_t> expected = {32767, -32768, 0, 0, 16384, 0};
+  const std::vector<std::int16_t>& got = std::get<AudioInput>(result).samples;
+  ASSERT_EQ(got.size(), samples.size());
+  for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i % 6]) << i;
+}
+
+struct UnreadableCase {
+  const char* name;
+  Writer write;      // nothing: the path is left as the case says
+  std::string what;  // the message after "PATH: "
+};
+
+TEST(AudioInput, FilesThatCannotBeHeardGetAMessageNamingThem) {
+  const UnreadableCase cases[] = {
+      {"text", [](const std::string& p) { write_bytes(p, "play music\n"); },
+       "is not audio that libsndfile can read (format not recognised)"},
+      {"empty file", [](const std::string& p) { write_bytes(p, ""); },
+       "is empty"},
+      {"header-only WAV",
+       [](const std::string& p) { write_audio(p, kWav16, 16000, 1, std::vector<std::int16_t>{}); },
+       "holds no audio samples"},
+      {"shorter than a frame",
+       [](const std::string& p) { write_audio(p, kWav16, 16000, 1, std::vector<std::int16_t>(200, 99)); },
+       "is too short: it holds 12.5 ms of audio (200 samples at 16 kHz), and one analysis frame "
+       "needs 410 samples (25.6 ms)"},
+      {"longer than ten minutes",
+       [](const std::string& p) { write_audio(p, kWav16, 100, 1, std::vector<std::int16_t>(60100, 5)); },
+       "is longer than the 600 s the listener reads (a command is spoken in seconds)"},
+      {"sample rate the converter cannot take",
+       [](const std::string& p) { write_audio(p, kWav16, 50, 1, std::vector<std::int16_t>(500, 5)); },
+       "has a sample rate of 50 Hz, which cannot be converted to 16 kHz"},
+      {"missing file", nullptr, "no such file"},
+  };
+  const testutil::TempDir dir;
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string(c.name) + ".wav");
+    if (c.write) c.write(path);
+    const AudioResult result = c.write ? read_both_ways(path) : read_audio(path);
+    ASSERT_TRUE(std::holds_alternative<AudioFailure>(result));
+    EXPECT_EQ(std::get<AudioFailure>(result).message(), path + ": " + c.what);
+  }
+  const AudioResult directory = read_audio(dir.path().string());
+  ASSERT_TRUE(std::holds_alternative<AudioFailure>(directory));
+  EXPECT_EQ(std::get<AudioFailure>(directory).message(),
+            dir.path().string() + ": is a directory, not an audio file");
+}
+
+TEST(AudioInput, AFileOfOneFrameIsRead) {
+  const testutil::TempDir dir;
+  write_audio(dir.file("a.wav"), kWav16, 16000, 1,
+              std::vector<std::int16_t>(samples_for_one_frame(), 700));
+  const AudioResult result = read_audio(dir.file("a.wav"));
+  ASSERT_TRUE(std::holds_alternative<AudioInput>(result));
+  EXPECT_EQ(std::get<AudioInput>(result).samples.size(), samples_for_one_frame());
+}
+
+}  // namespace
+}  // namespace vrz::listen
