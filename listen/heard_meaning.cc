@@ -1,5 +1,7 @@
 #include "listen/heard_meaning.h"
 
+#include <algorithm>
+
 #include "config/config_syntax.h"
 
 namespace vrz::listen {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "listen/listen_cli.h"
+#include "listen/testing/spoken_audio.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 
@@ -16,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ListenerRun {
   int status;
   std::string out, err;
 };
 
-Run listen(const std::vector<std::string>& args) {
+ListenerRun listen(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"voderurodazeze-listen"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::ostringstream out, err;
@@ -41,9 +42,7 @@ class ListenerStatuses : public ::testing::Test {
     };
     compile(VRZ_ENGLISH_PACK_DIR, (testutil::source_root() / "tools/english-pack/everyday.cfg").string(), "english");
     compile(VRZ_DEMO_PACK_DIR, (testutil::source_root() / "examples/everyday.cfg").string(), "demo");
-    const std::string speak = "'" + std::string(VRZ_ESPEAK_PATH) + "' -w '" + dir_->file("speech.wav") +
-                              "' 'good night'";
-    ASSERT_EQ(std::system(speak.c_str()), 0);
+    testing::spoken_recording(dir_->file("speech.wav"), "good night");
   }
   static void TearDownTestSuite() { delete dir_; }
   static testutil::TempDir* dir_;
@@ -71,13 +70,15 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
       {{"--loud", english, speech}, 3, "unrecognised option '--loud'"},
   };
   for (const auto& c : cases) {
-    const Run run = listen(c.args);
+    const ListenerRun run = listen(c.args);
     EXPECT_EQ(run.status, c.status) << c.args.front() << " " << c.args.back() << "\n" << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    if (c.status == 1 || c.status == 3) EXPECT_EQ(run.out, "");
+    if (c.status == 1 || c.status == 3) {
+      EXPECT_EQ(run.out, "");
+    }
   }
   // An unreadable file does not stop the others.
-  const Run mixed = listen({english, not_audio, speech});
+  const ListenerRun mixed = listen({english, not_audio, speech});
   EXPECT_EQ(mixed.out, speech + "\tGOOD NIGHT\tcommand 12\n");
 }
 

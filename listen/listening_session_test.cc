@@ -13,6 +13,7 @@
 
 #include "listen/listen_cli.h"
 #include "listen/listening_session.h"
+#include "listen/testing/spoken_audio.h"
 #include "proof/package.h"
 #include "proof/testing/test_package.h"
 #include "testutil/paths.h"
@@ -37,13 +38,10 @@ std::string compile(const testutil::TempDir& dir, const std::string& pack, const
   return package;
 }
 
-// espeak-ng's voice at 22,050 Hz: the listener resamples it.
 std::string synthesise(const testutil::TempDir& dir, const std::string& text) {
   std::string name = text;
   for (char& c : name) c = c == ' ' ? '_' : c;
-  const std::string wav = dir.file(name + ".wav");
-  run_or_fail("'" + std::string(VRZ_ESPEAK_PATH) + "' -v en-us -s 150 -w '" + wav + "' '" + text + "'", dir);
-  return wav;
+  return testing::spoken_recording(dir.file(name + ".wav"), text);
 }
 
 class EverydayPackage : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include "netcomp/model_conventions.h"
 #include "proof/package_consistency.h"
@@ -109,6 +110,36 @@ NetworkNode read_node(const proof::NetworkState& state, const proof::UnitFile& u
   return node;
 }
 
+// A silence unit has the same mixture record in every stream, holding the
+// Gaussians of every stream's silence state, stream by stream. Each stream
+// scores only its own part; the Gaussians of the other streams would score
+// features they were never trained on.
+std::uint32_t stream_part(std::uint32_t mixture, std::size_t stream, ListeningModel& model,
+                          std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t>& parts) {
+  const Mixture whole = model.mixtures.at(mixture);
+  if (whole.count % kStreams != 0) return mixture;
+  auto [part, added] = parts.try_emplace({mixture, stream}, static_cast<std::uint32_t>(model.mixtures.size()));
+  if (added) {
+    const std::uint32_t each = whole.count / kStreams;
+    model.mixtures.push_back({whole.first + static_cast<std::uint32_t>(stream) * each, each});
+  }
+  return part->second;
+}
+
+void split_silence(const proof::Package& package, ListeningModel& model) {
+  const proof::NetworkFile& network = require(package.network, kNetworkFile);
+  const proof::TriphoneFile& phones = require(package.triphones, kTriphoneFile);
+  std::map<std::pair<std::uint32_t, std::size_t>, std::uint32_t> parts;
+  for (std::size_t i = 0; i < network.states.size(); ++i) {
+    if (phones.at(network.states[i].triphone) != proof::kSilencePhone) continue;
+    for (std::size_t stream = 0; stream < kStreams; ++stream) {
+      for (std::uint32_t& mixture : model.nodes[i].mixtures[stream]) {
+        mixture = stream_part(mixture, stream, model, parts);
+      }
+    }
+  }
+}
+
 void read_network(const proof::Package& package, const std::map<std::size_t, std::uint32_t>& hmm_of,
                   ListeningModel& model) {
   const proof::NetworkFile& network = require(package.network, kNetworkFile);
@@ -140,6 +171,7 @@ std::variant<ListeningModel, PackageProblem> read_listening_model(const proof::P
     read_vectors(package, model);
     read_mixtures(package, model);
     read_network(package, read_hmms(require(package.hmms, kHmmFile), model), model);
+    split_silence(package, model);
     return model;
   } catch (const Refusal& refusal) {
     return PackageProblem{refusal.message};
