@@ -201,8 +201,9 @@ namespace {
 
 // One HMM of three emitting states shared by every unit; three one-Gaussian
 // mixtures over three mean and variance vectors of four words.
-void write_model(const std::filesystem::path& dir, const TestNetwork& network) {
-  constexpr std::uint16_t kHmmSize = 4, kMixtures = 3, kVectorWords = 4;
+void write_model(const std::filesystem::path& dir, const TestNetwork& network,
+                 std::uint16_t vector_words) {
+  constexpr std::uint16_t kHmmSize = 4, kMixtures = 3;
   const std::size_t units = std::size_t{network.streams} * network.triphones;
   std::vector<std::uint16_t> unit_file{0};
   for (std::size_t u = 0; u < units; ++u) unit_file.push_back(u16(units + u * kHmmSize));
@@ -214,7 +215,7 @@ void write_model(const std::filesystem::path& dir, const TestNetwork& network) {
   std::vector<std::uint16_t> means{kMixtures}, variances{kMixtures}, constants{kMixtures};
   for (std::uint16_t m = 0; m < kMixtures; ++m) {
     mixtures.insert(mixtures.end(), {1, 100, m, m});
-    for (std::uint16_t i = 0; i < kVectorWords; ++i) {
+    for (std::uint16_t i = 0; i < vector_words; ++i) {
       means.push_back(u16(m * 10 + i));
       variances.push_back(u16(200 + i));
     }
@@ -243,7 +244,7 @@ void write_test_package(const std::filesystem::path& dir, const TestPackage& pac
   write_words(dir / kTriphoneFile, phones);
   write_words(dir / kSwitchFile, {0, 0, 1});
   write_words(dir / kCommandFile, encode_command_file(package.commands));
-  if (package.with_model) write_model(dir, package.network);
+  if (package.with_model) write_model(dir, package.network, package.vector_words);
 }
 
 TestPackage everyday_package() {

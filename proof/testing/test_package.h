@@ -69,6 +69,9 @@ struct TestPackage {
   TestNetwork network;
   TestCommandFile commands;
   bool with_model = true;
+  // Words of each mean and variance vector: 13, with three streams, is the
+  // shape of an imported model.
+  std::uint16_t vector_words = 4;
 };
 
 // Writes the network, word, triphone, switch and command files, and a small
