@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <sndfile.h>
+
 #include "common/run_error.h"
 #include "fuzz/fuzz_model_packs.h"
 #include "fuzz/fuzz_support.h"
+#include "listen/testing/test_audio.h"
 #include "netcomp/lexicon.h"
 #include "tools/packbuild/pack_builder.h"
 
@@ -132,6 +135,29 @@ Seeds model_import_seeds() {
           {"edited-weights", std::string("\x05\x04\x00\x40\x02\x00\x30", 7)}};
 }
 
+// Short recordings in several formats, rates and channel counts, each a few
+// frames long, and one shorter than a frame that stops early on purpose.
+Seeds audio_seeds() {
+  using namespace vrz::listen::testing;
+  const fs::path dir = vrz::fuzz::scratch_dir() / "seeds-audio";
+  fs::create_directories(dir);
+  Seeds seeds;
+  const auto add = [&](const std::string& name, int format, int rate, int channels,
+                       const auto& samples) {
+    write_audio((dir / name).string(), format, rate, channels, samples);
+    seeds[name] = vrz::fuzz::read_file(dir / name);
+  };
+  add("wav-16k-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16000, 1, speechlike_signal(0.15, 0.05, 1));
+  add("wav-8k-stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2,
+      interleave({sine(8000, 0.2, 300, 0.5), sine(8000, 0.2, 500, 0.3)}));
+  add("flac-22k", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, sine(22050, 0.3, 700, 0.5));
+  add("float-wav-44k", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, sine(44100, 0.04, 1000, 0.8));
+  add("aiff-11k-24bit", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 11025, 1, sine(11025, 0.1, 400, 0.6));
+  add("ogg-vorbis-16k", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 16000, 1, sine(16000, 0.3, 440, 0.5));
+  add("too-short", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16000, 1, std::vector<std::int16_t>(100, 3));
+  return seeds;
+}
+
 void write_seeds(const fs::path& corpus, const std::string& target, const Seeds& seeds) {
   const fs::path dir = corpus / target;
   fs::create_directories(dir);
@@ -154,6 +180,7 @@ int main(int argc, char** argv) {
     write_seeds(corpus, "lexicon", lexicon_seeds());
     write_seeds(corpus, "model", model_seeds());
     write_seeds(corpus, "model_import", model_import_seeds());
+    write_seeds(corpus, "audio", audio_seeds());
   } catch (const vrz::RunError& ended) {
     std::cerr << "voderurodazeze-fuzz-seeds: a seed's run ended with status "
               << ended.exit_status() << "\n";

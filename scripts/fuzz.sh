@@ -7,11 +7,11 @@
 # With --results, FILE is written as a markdown report of the run, from
 # libFuzzer's final statistics: how the targets ran, then per target its
 # executions, coverage, peak memory and findings.
-# Targets: configuration pack_text extension_table grammar lexicon model model_import (all
-# by default). A failing input is left in build/fuzz-runs/<target>/.
+# Targets: configuration pack_text extension_table grammar lexicon model model_import audio
+# (all by default). A failing input is left in build/fuzz-runs/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-all_targets=(configuration pack_text extension_table grammar lexicon model model_import)
+all_targets=(configuration pack_text extension_table grammar lexicon model model_import audio)
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
