@@ -158,6 +158,16 @@ Seeds audio_seeds() {
   return seeds;
 }
 
+// Edits of six bytes (file, operation, 16-bit position, two values) to a
+// small package: none, a mixture reference made large, a vector file cut
+// short, a network successor bent to another state.
+Seeds listen_package_seeds() {
+  return {{"pristine", ""},
+          {"mixture-reference", std::string("\x09\x02\x05\x00\xff\x7f", 6)},
+          {"short-means", std::string("\x05\x01\x30\x00\x00\x00", 6)},
+          {"bent-successor", std::string("\x00\x02\x0c\x00\x02\x00", 6)}};
+}
+
 void write_seeds(const fs::path& corpus, const std::string& target, const Seeds& seeds) {
   const fs::path dir = corpus / target;
   fs::create_directories(dir);
@@ -181,6 +191,7 @@ int main(int argc, char** argv) {
     write_seeds(corpus, "model", model_seeds());
     write_seeds(corpus, "model_import", model_import_seeds());
     write_seeds(corpus, "audio", audio_seeds());
+    write_seeds(corpus, "listen_package", listen_package_seeds());
   } catch (const vrz::RunError& ended) {
     std::cerr << "voderurodazeze-fuzz-seeds: a seed's run ended with status "
               << ended.exit_status() << "\n";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <filesystem>
 #include <sstream>
 
@@ -91,8 +92,9 @@ TEST_F(EverydayPackage, SynthesisedSpeechIsHeardAsWhatItSays) {
   }
 }
 
-// Takes away every successor of a LIGHTS word end that leads straight into
-// the word ON: LIGHTS ON can no longer be said, LIGHTS OFF still can.
+// Takes away every successor that leads straight into the word ON from a
+// LIGHTS word end or the silence after one: LIGHTS ON can no longer be said,
+// LIGHTS OFF still can.
 void cut_lights_on(const std::string& package_dir) {
   const proof::Package package = proof::load_package(package_dir);
   const proof::NetworkFile& network = package.network->value();
@@ -106,14 +108,26 @@ void cut_lights_on(const std::string& package_dir) {
     }
     return network.states[state].word.value_or(0);
   };
+  std::set<std::uint16_t> after_lights;
+  std::vector<std::uint16_t> todo;
+  for (std::uint16_t s = 0; s < network.states.size(); ++s) {
+    if (network.states[s].word == position("LIGHTS")) todo.push_back(s);
+  }
+  while (!todo.empty()) {
+    const std::uint16_t s = todo.back();
+    todo.pop_back();
+    if (!after_lights.insert(s).second) continue;
+    for (std::uint16_t next : network.states[s].successors) {
+      if (network.states[next].word == position("_SIL")) todo.push_back(next);
+    }
+  }
   proof::test_files::TestNetwork cut{network.streams, network.triphones, network.word_count,
                                      network.entry_states, network.final_states, {}};
-  for (const proof::NetworkState& state : network.states) {
+  for (std::uint16_t s = 0; s < network.states.size(); ++s) {
+    const proof::NetworkState& state = network.states[s];
     proof::test_files::TestState copy{state.triphone, {}, state.word};
     for (std::uint16_t next : state.successors) {
-      if (state.word != position("LIGHTS") || word_reached(next) != position("ON")) {
-        copy.successors.push_back(next);
-      }
+      if (!after_lights.count(s) || word_reached(next) != position("ON")) copy.successors.push_back(next);
     }
     cut.states.push_back(copy);
   }
