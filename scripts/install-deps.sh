@@ -2,8 +2,9 @@
 # Installs every package the build and the tests need, with apt-get.
 # Quiet and quick when everything is already there; safe to run again.
 #   scripts/install-deps.sh [english-pack]
-# "english-pack" adds the English dictionary and acoustic model that
-# tools/english-pack/build-english-pack.sh imports (pocketsphinx-en-us).
+# The listener's tests hear espeak-ng's speech with the English pack, so the
+# English dictionary and acoustic model (pocketsphinx-en-us) are always
+# installed; "english-pack" is kept for the scripts that still ask for it.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
   strace
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
+  espeak-ng pocketsphinx-en-us
 )
 for group in "$@"; do
   case "$group" in
