@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs every package the build and the tests need, with apt-get.
 # Quiet and quick when everything is already there; safe to run again.
-#   scripts/install-deps.sh [english-pack]
+#   scripts/install-deps.sh [english-pack] [listen-bench]
 # "english-pack" adds the English dictionary and acoustic model that
 # tools/english-pack/build-english-pack.sh imports (pocketsphinx-en-us).
+# "listen-bench" adds what bench/listen/run.sh speaks, mixes, measures and
+# compares with: the synthesiser, sox, the peer recognizer with its English
+# model, GNU time and jq.
 set -euo pipefail
 
 packages=(
@@ -19,6 +22,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
     english-pack) packages+=(pocketsphinx-en-us) ;;
+    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us time jq) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
