@@ -124,11 +124,15 @@ awk -F'\t' '$2 != "everyday" { print $1 "\t" $3 }' "$work/texts.tsv" | meaning_o
 # --- Recordings -----------------------------------------------------------------------
 renditions "$work/texts.tsv" "$voices" "$speeds" > "$work/renditions.tsv"
 say "speaking $(wc -l < "$work/renditions.tsv") recordings"
-synthesize "$work/renditions.tsv" "$work/clean"
+synthesize "$work/renditions.tsv" "$work/clean" "$pad_samples"
 make_noise "$work/noise.wav" 60
+cut_noise "$work/clean" "$work/noise.wav" "$pad_samples" "$work/noise"
+noise_rms=$(rms_of "$work/noise.wav")
+zero_runs=()  # the longest run of zero samples at each noise level
 for level in "${levels[@]}"; do
   say "mixing noise at $level dB"
-  mix_noise "$work/clean" "$work/noise.wav" "$level" "$pad_samples" "$work/corpus/${level}db"
+  mix_noise "$work/clean" "$work/noise" "$noise_rms" "$level" "$work/corpus/${level}db"
+  zero_runs+=("$(check_recordings "$work/corpus/${level}db")")
 done
 for level in "${levels[@]}"; do
   awk -F'\t' -v level="$level" -v pad="$pad_samples" 'FNR == NR { samples[$1] = $2; next }

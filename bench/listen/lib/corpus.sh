@@ -95,38 +95,70 @@ make_noise() {
 
 rms_of() { sox "$1" -n stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
 
-# Speaks each rendition into DIR/NAME.wav: 16 kHz mono 16-bit, the synthesiser's
-# leading and trailing silence cut off, peaks at -6 dBFS. Appends
-# "NAME<TAB>SAMPLES<TAB>RMS" to DIR/levels.tsv.
+# Speaks each rendition into DIR/NAME.wav: 16 kHz mono 16-bit, the
+# synthesiser's leading and trailing silence cut off, peaks at -6 dBFS, then
+# PAD samples of digital silence before and after (the noise fills them).
+# Appends "NAME<TAB>SAMPLES<TAB>RMS" of the speech alone to DIR/levels.tsv.
 synthesize() {
-  local list=$1 dir=$2 name kind words expected voice speed
+  local list=$1 dir=$2 pad=$3 name kind words expected voice speed
   mkdir -p "$dir"
   : > "$dir/levels.tsv"
   while IFS=$'\t' read -r name kind words expected voice speed; do
+    # sox's stat passes the audio on unchanged: it measures the speech
+    # before the padding.
     espeak-ng -v "$voice" -s "$speed" --stdout "$words" |
-      sox -R -t wav - -r 16000 -c 1 -b 16 -e signed-integer "$dir/$name.wav" \
-        silence 1 0.01 0.1% reverse silence 1 0.01 0.1% reverse norm -6 ||
+      sox -R -t wav - -c 1 -b 16 -e signed-integer "$dir/$name.wav" \
+        silence 1 0.01 0.1% reverse silence 1 0.01 0.1% reverse norm -6 rate 16000 \
+        stat pad "${pad}s" "${pad}s" 2> "$dir/$name.stat" ||
       die "espeak-ng or sox failed on: $voice $speed \"$words\""
-    printf '%s\t%s\t%s\n' "$name" "$(soxi -s "$dir/$name.wav")" "$(rms_of "$dir/$name.wav")" >> "$dir/levels.tsv"
+    awk -v name="$name" '/^Samples read:/ { samples = $3 } /^RMS +amplitude:/ { rms = $3 }
+      END { if (samples == 0 || rms == 0) exit 1; print name "\t" samples "\t" rms }' "$dir/$name.stat" \
+      >> "$dir/levels.tsv" || die "espeak-ng said nothing for: $voice $speed \"$words\""
+    rm "$dir/$name.stat"
   done < "$list"
 }
 
-# Mixes each clean recording of CLEAN_DIR with noise at SNR dB (speech RMS
-# over the utterance against noise RMS) into OUT_DIR, padded with PAD_SAMPLES
-# of noise before and after the speech; each recording takes the noise from
-# its own offset in NOISE, so no two share the same noise.
-mix_noise() {
-  local clean_dir=$1 noise=$2 snr=$3 pad=$4 out_dir=$5
-  local noise_samples noise_rms index=0 name samples rms length offset gain
-  noise_samples=$(soxi -s "$noise"); noise_rms=$(rms_of "$noise")
+# Cuts from NOISE one stretch for each recording of CLEAN_DIR (as long as
+# the padded recording, each from its own offset, so that no two share the
+# same noise) into OUT_DIR, the same stretch for every noise level.
+cut_noise() {
+  local clean_dir=$1 noise=$2 pad=$3 out_dir=$4 noise_samples index=0 name samples rms length
+  noise_samples=$(soxi -s "$noise")
   mkdir -p "$out_dir"
   while IFS=$'\t' read -r name samples rms; do
     length=$((samples + 2 * pad))
     [ "$length" -lt "$noise_samples" ] || die "$name is longer than the noise"
-    offset=$(( (index * 7919) % (noise_samples - length) )); index=$((index + 1))
-    gain=$(awk -v s="$rms" -v n="$noise_rms" -v snr="$snr" 'BEGIN { printf "%.6f", s / 10 ^ (snr / 20) / n }')
-    sox -R -m -v 1 "|sox -R $clean_dir/$name.wav -p pad ${pad}s ${pad}s" \
-      -v "$gain" "|sox -R $noise -p trim ${offset}s ${length}s" \
-      -b 16 -e signed-integer "$out_dir/$name.wav" || die "sox could not mix $name"
+    sox -R "$noise" "$out_dir/$name.wav" trim "$(( (index * 7919) % (noise_samples - length) ))s" "${length}s" ||
+      die "sox could not cut the noise for $name"
+    index=$((index + 1))
   done < "$clean_dir/levels.tsv"
+}
+
+# Mixes each padded recording of CLEAN_DIR with its stretch of NOISE_DIR at
+# SNR dB (the speech's RMS over the utterance against the noise's RMS) into
+# OUT_DIR.
+mix_noise() {
+  local clean_dir=$1 noise_dir=$2 noise_rms=$3 snr=$4 out_dir=$5 name gain
+  mkdir -p "$out_dir"
+  awk -F'\t' -v n="$noise_rms" -v snr="$snr" '{ printf "%s\t%.6f\n", $1, $3 / 10 ^ (snr / 20) / n }' \
+    "$clean_dir/levels.tsv" |
+    while IFS=$'\t' read -r name gain; do
+      sox -R -m -v 1 "$clean_dir/$name.wav" -v "$gain" "$noise_dir/$name.wav" \
+        -b 16 -e signed-integer "$out_dir/$name.wav" || die "sox could not mix $name"
+    done
+}
+
+# Checks the recordings of DIR the way the peer reads them (-adchdr 44: the
+# samples right after a 44-byte header) and prints the longest run of zero
+# samples; dies on another header or on digital silence of 1 ms or more,
+# which would trip the peer's search.
+check_recordings() {
+  local dir=$1 file longest
+  for file in "$dir"/*.wav; do
+    [ "$(head -c 40 "$file" | tail -c 4)" = data ] || die "$file has no 44-byte WAV header"
+  done
+  longest=$(for file in "$dir"/*.wav; do tail -c +45 "$file"; done | od -An -v -td2 -w2 |
+    awk '$1 == 0 { if (++run > longest) longest = run; next } { run = 0 } END { print longest + 0 }')
+  [ "$longest" -lt 16 ] || die "$dir has $longest zero samples in a row: digital silence"
+  echo "$longest"
 }
