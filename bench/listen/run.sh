@@ -74,15 +74,21 @@ commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HE
 # --- Tools, build, pack, package ------------------------------------------------
 say "tools"
 "$root/scripts/install-deps.sh" listen-bench
-rm -rf "$work"
 mkdir -p "$work"
 targets=(voderurodazeze voderurodazeze-inspect)
-[ -n "$listener_program" ] || targets+=(voderurodazeze-listen)
-say "release build: ${targets[*]}"
+say "release build"
 # Warnings stay warnings here, as in bench/run-benchmark.sh: a measurement
 # must not stop on a compiler's false finding at -O3.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/build.log" 2>&1 &&
-  nice cmake --build "$build" --target "${targets[@]}" >> "$work/build.log" 2>&1 ||
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/build.log" 2>&1 ||
+  { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
+if [ -z "$listener_program" ]; then
+  ninja -C "$build" -t targets all | grep -q '^voderurodazeze-listen:' ||
+    die "this tree has no voderurodazeze-listen yet; run with --listener $listen_dir/lib/stub-listener.sh"
+  targets+=(voderurodazeze-listen)
+fi
+# Everything of an earlier run goes: the corpus is made again, the same.
+find "$work" -mindepth 1 -maxdepth 1 ! -name build.log -exec rm -rf {} +
+nice cmake --build "$build" --target "${targets[@]}" >> "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
 compiler="$build/driver/voderurodazeze"
 inspector="$build/inspect/voderurodazeze-inspect"

@@ -100,10 +100,10 @@ rms_of() { sox "$1" -n stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
 # PAD samples of digital silence before and after (the noise fills them).
 # Appends "NAME<TAB>SAMPLES<TAB>RMS" of the speech alone to DIR/levels.tsv.
 synthesize() {
-  local list=$1 dir=$2 pad=$3 name kind words expected voice speed
+  local list=$1 dir=$2 pad=$3 name words voice speed
   mkdir -p "$dir"
   : > "$dir/levels.tsv"
-  while IFS=$'\t' read -r name kind words expected voice speed; do
+  while IFS=$'\t' read -r name _ words _ voice speed; do
     # sox's stat passes the audio on unchanged: it measures the speech
     # before the padding.
     espeak-ng -v "$voice" -s "$speed" --stdout "$words" |
@@ -122,10 +122,10 @@ synthesize() {
 # the padded recording, each from its own offset, so that no two share the
 # same noise) into OUT_DIR, the same stretch for every noise level.
 cut_noise() {
-  local clean_dir=$1 noise=$2 pad=$3 out_dir=$4 noise_samples index=0 name samples rms length
+  local clean_dir=$1 noise=$2 pad=$3 out_dir=$4 noise_samples index=0 name samples length
   noise_samples=$(soxi -s "$noise")
   mkdir -p "$out_dir"
-  while IFS=$'\t' read -r name samples rms; do
+  while IFS=$'\t' read -r name samples _; do
     length=$((samples + 2 * pad))
     [ "$length" -lt "$noise_samples" ] || die "$name is longer than the noise"
     sox -R "$noise" "$out_dir/$name.wav" trim "$(( (index * 7919) % (noise_samples - length) ))s" "${length}s" ||

@@ -61,7 +61,7 @@ whole_run_table() {
 }
 
 targets_list() {
-  local s40 p40 bound rss
+  local bound rss l
   bound=$(awk -v b="$package_bytes" 'BEGIN { printf "%.1f", (2 * b + 16 * 1048576) / 1048576 }')
   rss=$(kib_to_mib "$(time_of listener 2)")
   for l in "${levels[@]}"; do
@@ -92,7 +92,7 @@ corpus, the grammar and every file's result are in \`build/listen-bench/\`
 
 - Commit $commit, $started; $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)), load $load_start at the start of the runs, $load_end at the end.
 - Configuration \`$(shown <<< "$config")\`: $magic_count magic word(s), $command_count commands, compiled at \`-z 0\` into a package of $(grouped "$package_bytes") bytes.
-- Corpus (digest $corpus_digest): per noise level $spoken recordings of magic words and commands (every one in the voices $(sed 's/ /, /g' <<< "$voices") at $(sed 's/ /, /g' <<< "$speeds") words a minute; $numbers_each numbers for each command with a spoken number) and $everyday everyday sentences that are no command (one voice and speed each, in turn); 16 kHz mono 16-bit, white noise at ${levels[*]} dB signal-to-noise (speech RMS over the utterance against noise RMS), 0.5 s of noise before and after the speech; the longest run of zero samples is $(sed 's/ /, /g' <<< "${zero_runs[*]}") samples at ${levels[*]} dB. $audio_seconds s of audio in all.
+- Corpus (digest $corpus_digest): per noise level $spoken recordings of magic words and commands (every one in the voices ${voices// /, } at ${speeds// /, } words a minute; $numbers_each numbers for each command with a spoken number) and $everyday everyday sentences that are no command (one voice and speed each, in turn); 16 kHz mono 16-bit, white noise at ${levels[*]} dB signal-to-noise (speech RMS over the utterance against noise RMS), 0.5 s of noise before and after the speech; the longest run of zero samples is $(IFS=/; echo "${zero_runs[*]}") samples at $(IFS=/; echo "${levels[*]}") dB. $audio_seconds s of audio in all.
 - espeak-ng $(package_version espeak-ng), sox $(package_version sox), pocketsphinx $(package_version pocketsphinx), pocketsphinx-en-us $(package_version pocketsphinx-en-us).
 - Listener: \`$(shown <<< "$listener_program")\`$(case "$listener_program" in *stub-listener.sh) echo " — a stand-in for the listener, whose figures only prove the pipeline (it $([ -n "${LISTEN_STUB_REFERENCE:-}" ] && echo "hears what was spoken" || echo "hears nothing"))." ;; esac)
 
