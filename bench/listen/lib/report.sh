@@ -8,6 +8,8 @@ score_of() { awk -F'\t' -v level="$2" -v n="$3" '$1 == level { print $(n + 1) }'
 # Field N of a NAME.time file: wall seconds, peak RSS KiB, user and system seconds.
 time_of() { cut -f"$2" "$work/$1.time"; }
 percent() { awk -v k="$1" -v n="$2" 'BEGIN { if (n + 0 == 0) print "–"; else printf "%.1f %% (%d/%d)", 100 * k / n, k, n }'; }
+# A real-time factor: seconds over audio seconds, three decimals.
+rtf() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.3f", a / b }'; }
 shown() { sed "s|$root/||g; s|$work/|build/listen-bench/|g"; }
 
 # The pocketsphinx settings its log shows with another value than the
@@ -34,7 +36,7 @@ level_table() {  # level_table LEVEL
   done
   printf '| decode time / audio time |'
   for who in listener pocketsphinx; do
-    printf ' %s |' "$(ratio "$(score_of "$work/scores-$who.tsv" "$l" 8)" "$(score_of "$work/scores-$who.tsv" "$l" 7)")"
+    printf ' %s |' "$(rtf "$(score_of "$work/scores-$who.tsv" "$l" 8)" "$(score_of "$work/scores-$who.tsv" "$l" 7)")"
   done
   echo
   printf '| sentence accuracy, listener − pocketsphinx | %s points | |\n' "$(awk \
@@ -51,10 +53,10 @@ whole_run_table() {
   echo "| whole run, $(grouped "$(wc -l < "$work/files.txt")") files, $audio_seconds s of audio | listener | pocketsphinx_batch |"
   echo "|---|---|---|"
   echo "| wall time | $(time_of listener 1) s | $(time_of pocketsphinx 1) s |"
-  echo "| wall time / audio time | $(ratio "$(time_of listener 1)" "$audio_seconds") | $(ratio "$(time_of pocketsphinx 1)" "$audio_seconds") |"
+  echo "| wall time / audio time | $(rtf "$(time_of listener 1)" "$audio_seconds") | $(rtf "$(time_of pocketsphinx 1)" "$audio_seconds") |"
   echo "| CPU time (user + system) | $(awk -v u="$(time_of listener 3)" -v s="$(time_of listener 4)" 'BEGIN { printf "%.2f", u + s }') s | $(awk -v u="$(time_of pocketsphinx 3)" -v s="$(time_of pocketsphinx 4)" 'BEGIN { printf "%.2f", u + s }') s |"
   echo "| decode time (sum over the files) | $l_decode s | $ps_decode s (its log's TOTAL; CPU $ps_cpu s) |"
-  echo "| decode time / audio time | $(ratio "$l_decode" "$audio_seconds") | $(ratio "$ps_decode" "$audio_seconds") |"
+  echo "| decode time / audio time | $(rtf "$l_decode" "$audio_seconds") | $(rtf "$ps_decode" "$audio_seconds") |"
   echo "| peak memory (maximum RSS) | $(kib_to_mib "$(time_of listener 2)") MiB | $(kib_to_mib "$(time_of pocketsphinx 2)") MiB |"
   echo "| what it loads | package, $(bytes_to_mib "$package_bytes") MiB | model and dictionary, $(bytes_to_mib "$(du -sbL "$ps_model" "$dictionary" | awk '{ s += $1 } END { print s }')") MiB |"
   echo "| files without a result | $(score_of "$work/scores-listener.tsv" all 9) | $(score_of "$work/scores-pocketsphinx.tsv" all 9) |"
