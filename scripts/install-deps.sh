@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs every package the build and the tests need, with apt-get.
 # Quiet and quick when everything is already there; safe to run again.
-#   scripts/install-deps.sh [english-pack]
+#   scripts/install-deps.sh [english-pack] [listen-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
 # installed; "english-pack" is kept for the scripts that still ask for it.
+# "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
+# with: sox, the peer recognizer, GNU time and jq.
 set -euo pipefail
 
 packages=(
@@ -22,6 +24,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
     english-pack) packages+=(pocketsphinx-en-us) ;;
+    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us time jq) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
