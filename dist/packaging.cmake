@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Turns a speech-command configuration (magic words, up to forty commands,
 settings) into the package an embedded offline speech recognizer loads from
 its SD card. Includes the package inspector, the language pack builder, the
-stand-alone network compiler, a demo language pack and example configurations.")
+stand-alone network compiler, a listener that hears recordings with a
+compiled package, a demo language pack and example configurations.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

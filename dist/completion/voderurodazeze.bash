@@ -1,5 +1,5 @@
 # Bash completion for voderurodazeze, voderurodazeze-inspect,
-# voderurodazeze-packbuild and voderurodazeze-netcomp. Installed once under
+# voderurodazeze-packbuild, voderurodazeze-netcomp and voderurodazeze-listen. Installed once under
 # each command's name, so that bash-completion loads it for any of them.
 # Needs nothing from bash-completion itself: compgen does the work.
 
@@ -107,7 +107,27 @@ _voderurodazeze_netcomp() {
   esac
 }
 
+# PACKAGE_DIR first, then recordings.
+_voderurodazeze_listen() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0
+  COMPREPLY=()
+  [ "$prev" = --beam ] && return
+  if [[ "$cur" == -* ]]; then
+    _vrz_words "--help -h --version --json --beam"
+    return
+  fi
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case "${COMP_WORDS[i]}" in
+      --beam) ((i++)) ;;
+      -*) ;;
+      *) ((words++)) ;;
+    esac
+  done
+  if [ "$words" -eq 0 ]; then _vrz_dirs; else _vrz_files; fi
+}
+
 complete -o filenames -F _voderurodazeze voderurodazeze
 complete -o filenames -F _voderurodazeze_inspect voderurodazeze-inspect
 complete -o filenames -F _voderurodazeze_packbuild voderurodazeze-packbuild
 complete -o filenames -F _voderurodazeze_netcomp voderurodazeze-netcomp
+complete -o filenames -F _voderurodazeze_listen voderurodazeze-listen

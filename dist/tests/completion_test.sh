@@ -45,6 +45,11 @@ cases=(
   "voderurodazeze-netcomp c | cfgdir config.cfg"
   "voderurodazeze-netcomp x.grm p | pack.d packs"
   "voderurodazeze-netcomp x.grm packs/ o | "
+  "voderurodazeze-listen --j | --json"
+  "voderurodazeze-listen p | pack.d packs"
+  "voderurodazeze-listen --beam 300 p | pack.d packs"
+  "voderurodazeze-listen packs c | cfgdir config.cfg"
+  "voderurodazeze-listen --beam '' | "
 )
 for entry in "${cases[@]}"; do
   line="${entry%% | *}" want="${entry#* | }"

@@ -4,7 +4,7 @@
 # installed demo pack and examples. DEMO_PACK is the build's pack, which the
 # installed one must equal. Sourced after test_lib.sh.
 
-programs=(voderurodazeze voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp)
+programs=(voderurodazeze voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen)
 
 # Every installed file matches one of these patterns (relative to PREFIX).
 allowed_files=(
@@ -71,7 +71,7 @@ check_netcomp_example() {
 
 check_versions_and_pages() {
   local prefix="$1" version="$2" program
-  for program in voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp; do
+  for program in voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen; do
     expect_status 0 "$prefix/bin/$program" --version &&
       [ "$(cat "$scratch/stdout")" = "$program $version" ] || fail "installed $program --version is wrong"
   done

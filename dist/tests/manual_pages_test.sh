@@ -2,7 +2,7 @@
 # Every manual page renders without a warning and man shows it; every option
 # and command that a program's own help names appears in its manual page and
 # in the completion, so that neither falls behind the program.
-#   manual_pages_test.sh MAN_DIR COMPLETION_FILE COMPILER INSPECTOR PACKBUILD NETCOMP
+#   manual_pages_test.sh README MAN_DIR COMPLETION_FILE PROGRAM...
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/test_lib.sh"
 readme="$(realpath "$1")" man_dir="$(realpath "$2")" completion="$(realpath "$3")"
