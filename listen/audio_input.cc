@@ -33,15 +33,20 @@ using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
 AudioFailure failure(const std::string& name, const std::string& what) { return {name, what}; }
 
 // libsndfile's reason, briefly: "Format not recognised." -> "format not
-// recognised".
+// recognised", "Error : FLAC decoder lost sync." -> "FLAC decoder lost sync".
 std::string library_reason(SNDFILE* file) {
   std::string reason = sf_strerror(file);
+  for (const std::string prefix : {"Error : ", "error : "}) {
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+  }
   while (!reason.empty() &&
          (reason.back() == '.' || std::isspace(static_cast<unsigned char>(reason.back())))) {
     reason.pop_back();
   }
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return reason.empty() ? "unknown reason" : reason;
+  if (reason.empty()) return "unknown reason";
+  const bool acronym = reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[1]));
+  if (!acronym) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
 }
 
 std::string milliseconds(double seconds) {
@@ -91,7 +96,8 @@ std::variant<std::vector<float>, AudioFailure> read_converted(SNDFILE* file, con
     if (got <= 0) break;
     frames_read += static_cast<double>(got);
     if (frames_read > longest_frames) {
-      return failure(name, "is longer than the " + std::to_string(static_cast<int>(kLongestRecordingSeconds)) +
+      const auto longest = static_cast<int>(kLongestRecordingSeconds);
+      return failure(name, "is longer than the " + std::to_string(longest) +
                                " s the listener reads (a command is spoken in seconds)");
     }
     mix_to_mono(block, static_cast<std::size_t>(got), channels, mono);

@@ -33,6 +33,13 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Writes count copies of one 16-bit sample as a mono WAV file at rate.
+Writer wav_of(int rate, std::size_t count, std::int16_t sample = 5) {
+  return [=](const std::string& path) {
+    write_audio(path, kWav16, rate, 1, std::vector<std::int16_t>(count, sample));
+  };
+}
+
 // Reads the file both ways; they must give the same samples or message.
 AudioResult read_both_ways(const std::string& path) {
   AudioResult from_path = read_audio(path);
@@ -132,6 +139,24 @@ TEST(AudioInput, FloatSamplesBeyondFullScaleAreClipped) {
   for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i % 6]) << i;
 }
 
+// A noisy one-second FLAC file at rate (noise compresses poorly, so the
+// audio fills most of the file).
+Writer flac_of(int rate) {
+  return [=](const std::string& path) {
+    std::vector<std::int16_t> samples = testing::speechlike_signal(1.0, 0.0, 11);
+    samples.resize(static_cast<std::size_t>(rate));
+    write_audio(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, rate, 1, samples);
+  };
+}
+
+// The file write makes, cut after its first size bytes.
+Writer cut_to(Writer write, std::size_t size) {
+  return [=](const std::string& path) {
+    write(path);
+    write_bytes(path, testutil::read_file(path).substr(0, size));
+  };
+}
+
 struct UnreadableCase {
   const char* name;
   Writer write;      // nothing: the path is left as the case says
@@ -144,18 +169,17 @@ TEST(AudioInput, FilesThatCannotBeHeardGetAMessageNamingThem) {
        "is not audio that libsndfile can read (format not recognised)"},
       {"empty file", [](const std::string& p) { write_bytes(p, ""); },
        "is empty"},
-      {"header-only WAV",
-       [](const std::string& p) { write_audio(p, kWav16, 16000, 1, std::vector<std::int16_t>{}); },
-       "holds no audio samples"},
-      {"shorter than a frame",
-       [](const std::string& p) { write_audio(p, kWav16, 16000, 1, std::vector<std::int16_t>(200, 99)); },
+      {"header-only WAV", wav_of(16000, 0), "holds no audio samples"},
+      {"WAV cut inside its header", cut_to(wav_of(16000, 1000), 30),
+       "is not audio that libsndfile can read (error in WAV file. No 'data' chunk marker)"},
+      {"FLAC cut in its audio", cut_to(flac_of(8000), 2000),
+       "cannot be read to its end: flac decoder lost sync"},
+      {"shorter than a frame", wav_of(16000, 200),
        "is too short: it holds 12.5 ms of audio (200 samples at 16 kHz), and one analysis frame "
        "needs 410 samples (25.6 ms)"},
-      {"longer than ten minutes",
-       [](const std::string& p) { write_audio(p, kWav16, 100, 1, std::vector<std::int16_t>(60100, 5)); },
+      {"longer than ten minutes", wav_of(100, 60100),
        "is longer than the 600 s the listener reads (a command is spoken in seconds)"},
-      {"sample rate the converter cannot take",
-       [](const std::string& p) { write_audio(p, kWav16, 50, 1, std::vector<std::int16_t>(500, 5)); },
+      {"sample rate the converter cannot take", wav_of(50, 500),
        "has a sample rate of 50 Hz, which cannot be converted to 16 kHz"},
       {"missing file", nullptr, "no such file"},
   };

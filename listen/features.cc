@@ -100,9 +100,11 @@ std::unique_ptr<cmd_ln_t, ConfigDeleter> front_end_config() {
   arguments.insert(arguments.begin(), "listen");  // the place of a program's name
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
-  cmd_ln_t* config = cmd_ln_parse_r(nullptr, fe_get_args(), static_cast<std::int32_t>(argv.size()),
-                                    argv.data(), TRUE);
-  if (config == nullptr) throw std::logic_error("the speech toolkit refused the front end's settings");
+  cmd_ln_t* config = cmd_ln_parse_r(nullptr, fe_get_args(),
+                                    static_cast<std::int32_t>(argv.size()), argv.data(), TRUE);
+  if (config == nullptr) {
+    throw std::logic_error("the speech toolkit refused the front end's settings");
+  }
   return std::unique_ptr<cmd_ln_t, ConfigDeleter>(config);
 }
 

@@ -46,6 +46,7 @@ max_len() {
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt"
 runs="$root/build/fuzz-runs"
 failed=()
 summary=()

@@ -18,6 +18,7 @@ run_suite "$root/build/test"
 if [ "${1:-}" != "--quick" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt"
   run_suite "$root/build/sanitize" -DVRZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   "$root/scripts/fuzz.sh" 15
 fi

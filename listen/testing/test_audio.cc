@@ -22,7 +22,8 @@ void write_with(const std::string& path, int format, int rate, int channels,
   info.format = format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) throw std::runtime_error(path + ": " + sf_strerror(nullptr));
-  const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
+  const auto frames =
+      static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
   const sf_count_t written = write(file, interleaved.data(), frames);
   sf_close(file);
   if (written != frames) throw std::runtime_error(path + ": short write");
