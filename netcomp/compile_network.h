@@ -1,13 +1,14 @@
 // The network compiler's entry: runs its stages (load the language files,
-// compile the grammar into the state network, write the network and model
-// files) on one engine, with typed options, and sends one line per outcome
-// to the caller's message sink. Never ends the process.
+// parse the grammar into the word network, expand it into the state network,
+// write the network and model files) with typed options, and sends one line
+// per outcome to the caller's message sink. Never ends the process.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "common/message_sink.h"
+#include "netcomp/compile_stages.h"
 #include "netcomp/language_files.h"
 
 namespace vrz::netcomp {
@@ -17,12 +18,6 @@ using LanguageLoader = int (*)(LanguageData& data, const std::string& language_d
                                const std::string& language_subdir,
                                const std::string& lexicon_subdir,
                                const std::string& model_subdir, int byte_order, int mode_flags);
-
-// How the model's mean and variance vectors are normalised when written.
-struct NormalisationSwitches {
-  int mean = 0;
-  int variance = 0;
-};
 
 struct CompileOptions {
   std::string output_dir;       // where the network and model files go
