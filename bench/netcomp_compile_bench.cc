@@ -136,7 +136,8 @@ std::uintmax_t output_bytes(const std::filesystem::path& dir) {
 bool load(Engine& engine, benchmark::State& state) {
   engine.mode_flags = 2;
   engine.byte_order = 1;
-  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) == 0) {
+  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) ==
+      vrz::netcomp::LoadResult::kLoaded) {
     return true;
   }
   state.SkipWithError("the pack did not load");

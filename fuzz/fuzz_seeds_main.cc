@@ -13,7 +13,7 @@
 #include "common/run_error.h"
 #include "fuzz/fuzz_model_packs.h"
 #include "fuzz/fuzz_support.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 #include "tools/packbuild/pack_builder.h"
 
 namespace {

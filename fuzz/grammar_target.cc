@@ -27,7 +27,8 @@ Setup& setup() {
     std::setlocale(LC_CTYPE, "");
     const std::string pack =
         vrz::fuzz::write_scratch_pack(vrz::fuzz::demo_pack_source(), "grammar");
-    if (netcomp::load_language_files(*s.language, pack, "", "", "", 1, 2) != 0) {
+    if (netcomp::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
+        netcomp::LoadResult::kLoaded) {
       __builtin_trap();  // the demo pack must load
     }
     s.output_dir = (vrz::fuzz::scratch_dir() / "grammar-out").string();

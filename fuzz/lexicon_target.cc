@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 namespace {
 

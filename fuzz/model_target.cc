@@ -110,7 +110,8 @@ bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversi
   netcomp::ParsedGrammar parsed;
   netcomp::ExpansionState expansion;
   const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
-  if (netcomp::load_language_files(language, pack_dir, "", "", "", byte_order, 2) != 0 ||
+  if (netcomp::load_language_files(language, pack_dir, "", "", "", byte_order, 2) !=
+          netcomp::LoadResult::kLoaded ||
       netcomp::parse_grammar_text(kGrammar, settings.silence, parsed) !=
           netcomp::ParseResult::kParsed ||
       netcomp::expand_network(settings, language, parsed.network, expansion) !=

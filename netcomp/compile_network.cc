@@ -15,17 +15,13 @@ struct StageData {
   ExpansionState expansion;
 };
 
-SilenceWord silence_of(const CompileOptions& options) {
-  return options.silence != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
-}
-
 // Parses the grammar text into the word network and expands that into the
 // state network.
 bool grammar_compiled(const CompileOptions& options, const std::string& text, StageData& data) {
-  if (parse_grammar_text(text, silence_of(options), data.parsed) != ParseResult::kParsed) {
+  if (parse_grammar_text(text, options.silence, data.parsed) != ParseResult::kParsed) {
     return false;
   }
-  const ExpansionSettings settings{options.variant_max, options.selection, silence_of(options),
+  const ExpansionSettings settings{options.variant_max, options.selection, options.silence,
                                    options.mode_flags};
   return expand_network(settings, data.language, data.parsed.network, data.expansion) ==
          ExpandResult::kExpanded;
@@ -42,7 +38,7 @@ bool files_written(const CompileOptions& options, StageData& data) {
 CompileFailure run_stages(const CompileOptions& options, const std::string& text,
                           MessageSink& messages, LanguageLoader load, StageData& data) {
   if (load(data.language, options.language_dir, options.language_subdir, "", "",
-           options.byte_order, options.mode_flags) != 0) {
+           options.byte_order, options.mode_flags) != LoadResult::kLoaded) {
     messages.line("Files missing");
     return CompileFailure::kLanguageFiles;
   }

@@ -9,12 +9,12 @@
 
 #include "common/message_sink.h"
 #include "netcomp/compile_stages.h"
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 
 namespace vrz::netcomp {
 
 // The stage that loads the language files; load_language_files in a run.
-using LanguageLoader = int (*)(LanguageData& data, const std::string& language_dir,
+using LanguageLoader = LoadResult (*)(LanguageData& data, const std::string& language_dir,
                                const std::string& language_subdir,
                                const std::string& lexicon_subdir,
                                const std::string& model_subdir, int byte_order, int mode_flags);
@@ -25,7 +25,7 @@ struct CompileOptions {
   std::string language_subdir;  // within it; empty for the pack itself
   int variant_max = 1;          // pronunciation variants taken per word
   int selection = 0;            // non-zero: each word's base pronunciation only
-  int silence = 1;              // non-zero: the word "_SIL" and silence at the sentence ends
+  SilenceWord silence = SilenceWord::kAdded;  // "_SIL" and silence at every place
   int byte_order = 0;           // non-zero: 16-bit values written low byte first
   // Without switches nothing can be written: the write stage fails.
   std::optional<NormalisationSwitches> normalisation;

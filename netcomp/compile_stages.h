@@ -11,7 +11,7 @@
 #include <string>
 
 #include "netcomp/expansion_state.h"
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "netcomp/parsed_grammar.h"
 
 namespace vrz::netcomp {

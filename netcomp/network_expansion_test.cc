@@ -56,7 +56,7 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, c.model});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), ExpandResult::kExpanded) << c.name;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.name;
   }
@@ -85,7 +85,7 @@ TEST(NetworkExpansion, StatesFollowTheWordNetwork) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), ExpandResult::kExpanded)
         << c.name;
     EXPECT_EQ(describe_states(loaded.engine), c.states) << c.name;
@@ -127,7 +127,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, dictionary, kTrees});
-    ASSERT_EQ(loaded.load_result, 0);
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded);
     EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), ExpandResult::kExpanded)
         << c.variant_max;
     EXPECT_EQ(arc_lists(loaded.engine), c.arcs) << c.variant_max;
@@ -191,7 +191,7 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, kNoTrees});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, c.variant_max, 0, 1), c.result) << c.name;
     EXPECT_EQ(loaded.engine.expansion.failure.message, c.message) << c.name;
   }

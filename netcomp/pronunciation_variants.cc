@@ -8,7 +8,7 @@
 
 #include "netcomp/compile_error.h"
 #include "netcomp/grow_table.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 namespace vrz::netcomp {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "netcomp/expansion_state.h"
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "netcomp/word_models.h"
 #include "netcomp/word_network.h"
 

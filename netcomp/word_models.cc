@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "netcomp/compile_error.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 namespace vrz::netcomp {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/edit_script.h"
+#include "language/edit_script.h"
 #include "netcomp/expansion_state.h"
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "netcomp/state_network.h"
 #include "netcomp/word_network.h"
 

@@ -51,7 +51,7 @@ struct LoadedEngine {
   testutil::TempDir dir;
   std::string pack;
   Engine engine;
-  int load_result = -1;
+  LoadResult load_result = LoadResult::kModelUnreadable;
 };
 
 // The state network in one line per part:

@@ -1,10 +1,10 @@
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 #include <cctype>
 #include <map>
 #include <new>
 
-#include "netcomp/byte_reader.h"
+#include "language/byte_reader.h"
 
 namespace vrz::netcomp {
 

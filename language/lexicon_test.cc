@@ -1,4 +1,4 @@
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "netcomp/edit_script.h"
-#include "netcomp/pronunciation_dictionary.h"
+#include "language/edit_script.h"
+#include "language/pronunciation_dictionary.h"
 
 namespace vrz::netcomp {
 
