@@ -6,8 +6,8 @@
 #include <random>
 #include <set>
 
-#include "netcomp/byte_reader.h"
-#include "netcomp/lexicon.h"
+#include "language/byte_reader.h"
+#include "language/lexicon.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/dictionary_encoding.h"
 

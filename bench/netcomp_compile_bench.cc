@@ -18,14 +18,16 @@
 #include <vector>
 
 #include "bench/grammar_words.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/testing/test_pack.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/model_options.h"
 #include "tools/packbuild/pack_builder.h"
 
 namespace {
 
-using vrz::netcomp::NetCompiler;
+using vrz::netcomp::ExpandResult;
+using vrz::netcomp::WriteResult;
+using Engine = vrz::netcomp::testing::Engine;
 
 using vrz::bench::word;
 
@@ -131,10 +133,11 @@ std::uintmax_t output_bytes(const std::filesystem::path& dir) {
 }
 
 // An engine that has loaded the pack as the front end's run does.
-bool load(NetCompiler& engine, benchmark::State& state) {
-  engine.run.mode_flags = 2;
-  engine.run.byte_order = 1;
-  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) == 0) {
+bool load(Engine& engine, benchmark::State& state) {
+  engine.mode_flags = 2;
+  engine.byte_order = 1;
+  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) ==
+      vrz::netcomp::LoadResult::kLoaded) {
     return true;
   }
   state.SkipWithError("the pack did not load");
@@ -144,10 +147,10 @@ bool load(NetCompiler& engine, benchmark::State& state) {
 // Parse, word network and expansion: N is the number of states.
 void expand(benchmark::State& state) {
   const std::string text = front_end_grammar(static_cast<int>(state.range(0)));
-  NetCompiler engine;
+  Engine engine;
   if (!load(engine, state)) return;
   for (auto _ : state) {
-    if (engine.compile_grammar(text, 1, 0, 1) != 0) {
+    if (engine.compile_grammar(text, 1, 0, 1) != ExpandResult::kExpanded) {
       state.SkipWithError("the grammar did not compile");
       break;
     }
@@ -164,11 +167,11 @@ void expand(benchmark::State& state) {
 void compile_and_write(benchmark::State& state) {
   const std::string text = front_end_grammar(static_cast<int>(state.range(0)));
   vrz::testutil::TempDir out;
-  NetCompiler engine;
+  Engine engine;
   if (!load(engine, state)) return;
   for (auto _ : state) {
-    if (engine.compile_grammar(text, 1, 0, 1) != 0 ||
-        engine.write_network_files(out.path().string(), 0, 0, 0) != 0) {
+    if (engine.compile_grammar(text, 1, 0, 1) != ExpandResult::kExpanded ||
+        engine.write_network_files(out.path().string(), 0, 0) != WriteResult::kWritten) {
       state.SkipWithError("the grammar did not compile");
       break;
     }

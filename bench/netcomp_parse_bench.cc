@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/grammar_words.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ void parse_and_build_network(benchmark::State& state) {
   const std::string text = front_end_grammar(state.range(0));
   std::size_t arcs = 0;
   for (auto _ : state) {
-    vrz::netcomp::NetCompiler engine;
-    engine.run.mode_flags = 2;
-    if (engine.parse_grammar_text(text, 1) != 0) {
+    vrz::netcomp::ParsedGrammar parsed;
+    if (vrz::netcomp::parse_grammar_text(text, vrz::netcomp::SilenceWord::kAdded, parsed) !=
+        vrz::netcomp::ParseResult::kParsed) {
       state.SkipWithError("the grammar did not compile");
       break;
     }
-    arcs = engine.network.arcs.size();
+    arcs = parsed.network.arcs.size();
     benchmark::DoNotOptimize(arcs);
   }
   state.SetComplexityN(static_cast<std::int64_t>(text.size()));

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_model_packs.h"
 
 #include "fuzz/fuzz_support.h"
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 #include "tools/packbuild/model_options.h"
 
 namespace vrz::fuzz {

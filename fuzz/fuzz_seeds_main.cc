@@ -15,8 +15,8 @@
 #include "common/run_error.h"
 #include "fuzz/fuzz_model_packs.h"
 #include "fuzz/fuzz_support.h"
+#include "language/lexicon.h"
 #include "listen/testing/test_audio.h"
-#include "netcomp/lexicon.h"
 #include "tools/packbuild/pack_builder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Fuzz target: a grammar text through the network compiler's parse, rule
 // checks, inlining and expansion, and the network and model files written
-// into the scratch directory, with the front end's settings on an engine
-// that loaded the demo pack once.
+// into the scratch directory, with the front end's settings and the demo
+// pack loaded once.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +10,14 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 
 namespace {
 
+namespace netcomp = vrz::netcomp;
+
 struct Setup {
-  std::unique_ptr<vrz::netcomp::NetCompiler> engine = std::make_unique<vrz::netcomp::NetCompiler>();
+  std::unique_ptr<netcomp::LanguageData> language = std::make_unique<netcomp::LanguageData>();
   std::string output_dir;
 };
 
@@ -25,9 +27,8 @@ Setup& setup() {
     std::setlocale(LC_CTYPE, "");
     const std::string pack =
         vrz::fuzz::write_scratch_pack(vrz::fuzz::demo_pack_source(), "grammar");
-    s.engine->run.mode_flags = 2;
-    s.engine->run.byte_order = 1;
-    if (vrz::netcomp::load_language_files(s.engine->language, pack, "", "", "", 1, 2) != 0) {
+    if (netcomp::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
+        netcomp::LoadResult::kLoaded) {
       __builtin_trap();  // the demo pack must load
     }
     s.output_dir = (vrz::fuzz::scratch_dir() / "grammar-out").string();
@@ -41,11 +42,17 @@ Setup& setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Setup& s = setup();
-  vrz::netcomp::NetCompiler& engine = *s.engine;
-  if (engine.compile_grammar(vrz::fuzz::input_text(data, size), 1, 0, 1) == 0 &&
-      engine.write_network_files(s.output_dir, 0, 0, 0) == 0) {
+  netcomp::ParsedGrammar parsed;
+  netcomp::ExpansionState expansion;
+  const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
+  const netcomp::OutputSettings output{s.output_dir, {0, 0}, 1};
+  if (netcomp::parse_grammar_text(vrz::fuzz::input_text(data, size), settings.silence, parsed) ==
+          netcomp::ParseResult::kParsed &&
+      netcomp::expand_network(settings, *s.language, parsed.network, expansion) ==
+          netcomp::ExpandResult::kExpanded &&
+      netcomp::write_network_files(output, s.language->model, parsed.network, expansion) ==
+          netcomp::WriteResult::kWritten) {
     vrz::fuzz::note_complete_run();
   }
-  engine.free_grammar_data();
   return 0;
 }

@@ -1,8 +1,8 @@
 // Fuzz target: the lexicon's alphabet "LRS-14.bin" and dictionary
 // "LRS-12.bin" beside the demo pack's phone table, through the load and the
-// lookups the compiler makes. Input: one byte whose low bit asks for the
-// closure expansion, a 16-bit length (low byte first), that many bytes of
-// alphabet, and the rest as the dictionary file.
+// lookups the compiler makes. Input: one byte whose low bit is mode bit 0
+// (which changes nothing), a 16-bit length (low byte first), that many bytes
+// of alphabet, and the rest as the dictionary file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 namespace {
 

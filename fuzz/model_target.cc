@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_model_packs.h"
 #include "fuzz/fuzz_support.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 
 namespace {
 
@@ -105,18 +105,26 @@ void write_edited_files(VariantPack& pack, const std::uint8_t* edits, std::size_
 
 // Load, grammar and write stage as a run makes them; true when all succeeded.
 bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversion) {
-  vrz::netcomp::NetCompiler engine;
-  engine.run.mode_flags = 2;
-  engine.run.byte_order = byte_order;
-  const int loaded =
-      vrz::netcomp::load_language_files(engine.language, pack_dir, "", "", "", byte_order, 2);
-  if (loaded != 0 || engine.compile_grammar(kGrammar, 1, 0, 1) != 0) {
+  namespace netcomp = vrz::netcomp;
+  netcomp::LanguageData language;
+  netcomp::ParsedGrammar parsed;
+  netcomp::ExpansionState expansion;
+  const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
+  if (netcomp::load_language_files(language, pack_dir, "", "", "", byte_order, 2) !=
+          netcomp::LoadResult::kLoaded ||
+      netcomp::parse_grammar_text(kGrammar, settings.silence, parsed) !=
+          netcomp::ParseResult::kParsed ||
+      netcomp::expand_network(settings, language, parsed.network, expansion) !=
+          netcomp::ExpandResult::kExpanded) {
     return false;
   }
-  const auto& header = engine.language.model.header;
+  const auto& header = language.model.header;
   const int mean_switch = force_conversion || header.byte_means != 0;
   const int variance_switch = force_conversion || header.byte_variances != 0;
-  return engine.write_network_files(setup().output_dir, mean_switch, variance_switch, 0) == 0;
+  const netcomp::OutputSettings output{setup().output_dir, {mean_switch, variance_switch},
+                                       byte_order};
+  return netcomp::write_network_files(output, language.model, parsed.network, expansion) ==
+         netcomp::WriteResult::kWritten;
 }
 
 }  // namespace

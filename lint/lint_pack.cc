@@ -9,7 +9,7 @@ namespace vrz::lint {
 namespace {
 
 // The compiler asks the lexicon with these mode flags: dictionary entries
-// only, no stop-consonant closures.
+// only.
 constexpr int kLexiconMode = 2;
 // The longest pronunciation a word model holds.
 constexpr std::size_t kMaxWordPhones = 31;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lint/word_suggester.h"
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 #include "vocab/extension_registry.h"
 #include "vocab/magic_word_table.h"
 #include "vocab/vocabulary.h"

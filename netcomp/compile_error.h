@@ -4,6 +4,9 @@
 // compiler's driver prints its own line per outcome, never this text.
 #pragma once
 
+#include <new>
+#include <string>
+
 namespace vrz::netcomp {
 
 // Deliberately not derived from std::exception: only the compiler's own
@@ -19,5 +22,28 @@ class CompileError {
 
 // Aborts the step under way; message must be a text with static lifetime.
 [[noreturn]] void raise_compile_error(const char* message);
+
+// What a stage keeps of the error that ended one of its steps.
+struct StepFailure {
+  bool failed = false;
+  std::string message;  // the text the error carried; never printed
+};
+
+// Runs one step of a stage. An error the step raises, or memory running out,
+// is noted in failure; false then.
+template <typename Step>
+bool run_checked(StepFailure& failure, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const CompileError& error) {
+    failure.failed = true;
+    failure.message = error.message();
+  } catch (const std::bad_alloc&) {
+    failure.failed = true;
+    failure.message = "Memory Allocation Error";
+  }
+  return false;
+}
 
 }  // namespace vrz::netcomp

@@ -4,30 +4,50 @@
 #include <memory>
 #include <new>
 
-#include "netcomp/net_compiler.h"
-
 namespace vrz::netcomp {
 namespace {
 
-CompileFailure run_stages(NetCompiler& engine, const CompileOptions& options, const std::string& text,
-                          MessageSink& messages, LanguageLoader load) {
-  if (load(engine.language, options.language_dir, options.language_subdir, "", "",
-           engine.run.byte_order, engine.run.mode_flags) != 0) {
+// What the stages of one run make, each group filled by its own stage. It
+// lives on the heap: the model tables and the networks are large.
+struct StageData {
+  LanguageData language;
+  ParsedGrammar parsed;
+  ExpansionState expansion;
+};
+
+// Parses the grammar text into the word network and expands that into the
+// state network.
+bool grammar_compiled(const CompileOptions& options, const std::string& text, StageData& data) {
+  if (parse_grammar_text(text, options.silence, data.parsed) != ParseResult::kParsed) {
+    return false;
+  }
+  const ExpansionSettings settings{options.variant_max, options.selection, options.silence,
+                                   options.mode_flags};
+  return expand_network(settings, data.language, data.parsed.network, data.expansion) ==
+         ExpandResult::kExpanded;
+}
+
+bool files_written(const CompileOptions& options, StageData& data) {
+  // Without switches nothing can be written.
+  if (!options.normalisation) return false;
+  const OutputSettings output{options.output_dir, *options.normalisation, options.byte_order};
+  return write_network_files(output, data.language.model, data.parsed.network, data.expansion) ==
+         WriteResult::kWritten;
+}
+
+CompileFailure run_stages(const CompileOptions& options, const std::string& text,
+                          MessageSink& messages, LanguageLoader load, StageData& data) {
+  if (load(data.language, options.language_dir, options.language_subdir, "", "",
+           options.byte_order, options.mode_flags) != LoadResult::kLoaded) {
     messages.line("Files missing");
     return CompileFailure::kLanguageFiles;
   }
   messages.line(" Language files sucessfully loaded ");
-
-  if (engine.compile_grammar(text, options.variant_max, options.selection, options.silence) != 0) {
+  if (!grammar_compiled(options, text, data)) {
     messages.line(" ! Grammar doesnot fit to pre-learned vocabulary");
     return CompileFailure::kGrammar;
   }
-
-  const int written = options.normalisation
-                          ? engine.write_network_files(options.output_dir, options.normalisation->mean,
-                                                       options.normalisation->variance, 0)
-                          : kWriteFailed;
-  if (written != 0) {
+  if (!files_written(options, data)) {
     messages.line(" ! Grammar output error");
     return CompileFailure::kOutput;
   }
@@ -39,25 +59,20 @@ CompileFailure run_stages(NetCompiler& engine, const CompileOptions& options, co
 
 CompileResult compile_network(const CompileOptions& options, const std::string& grammar_text,
                               MessageSink& messages, LanguageLoader load) {
-  std::unique_ptr<NetCompiler> engine;
+  std::unique_ptr<StageData> data;
   try {
-    engine = std::make_unique<NetCompiler>();
+    data = std::make_unique<StageData>();
   } catch (const std::bad_alloc&) {
     return {CompileFailure::kOutOfMemory};
   }
   // The grammar lexer classifies letters by the environment's locale.
   std::setlocale(LC_CTYPE, "");
-  engine->run.byte_order = options.byte_order;
-  engine->run.mode_flags = options.mode_flags;
-
   CompileResult result;
   try {
-    const std::string text = grammar_text;
-    result.failure = run_stages(*engine, options, text, messages, load);
+    result.failure = run_stages(options, grammar_text, messages, load, *data);
   } catch (const std::bad_alloc&) {
     result.failure = CompileFailure::kOutOfMemory;
   }
-  engine->release();
   return result;
 }
 

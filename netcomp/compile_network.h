@@ -1,28 +1,23 @@
 // The network compiler's entry: runs its stages (load the language files,
-// compile the grammar into the state network, write the network and model
-// files) on one engine, with typed options, and sends one line per outcome
-// to the caller's message sink. Never ends the process.
+// parse the grammar into the word network, expand it into the state network,
+// write the network and model files) with typed options, and sends one line
+// per outcome to the caller's message sink. Never ends the process.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "common/message_sink.h"
-#include "netcomp/language_files.h"
+#include "netcomp/compile_stages.h"
+#include "language/language_files.h"
 
 namespace vrz::netcomp {
 
 // The stage that loads the language files; load_language_files in a run.
-using LanguageLoader = int (*)(LanguageData& data, const std::string& language_dir,
+using LanguageLoader = LoadResult (*)(LanguageData& data, const std::string& language_dir,
                                const std::string& language_subdir,
                                const std::string& lexicon_subdir,
                                const std::string& model_subdir, int byte_order, int mode_flags);
-
-// How the model's mean and variance vectors are normalised when written.
-struct NormalisationSwitches {
-  int mean = 0;
-  int variance = 0;
-};
 
 struct CompileOptions {
   std::string output_dir;       // where the network and model files go
@@ -30,7 +25,7 @@ struct CompileOptions {
   std::string language_subdir;  // within it; empty for the pack itself
   int variant_max = 1;          // pronunciation variants taken per word
   int selection = 0;            // non-zero: each word's base pronunciation only
-  int silence = 1;              // non-zero: the word "_SIL" and silence at the sentence ends
+  SilenceWord silence = SilenceWord::kAdded;  // "_SIL" and silence at every place
   int byte_order = 0;           // non-zero: 16-bit values written low byte first
   // Without switches nothing can be written: the write stage fails.
   std::optional<NormalisationSwitches> normalisation;

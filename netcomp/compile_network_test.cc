@@ -41,9 +41,9 @@ const std::string& grammar_pack() {
   return pack;
 }
 
-int successful_load(LanguageData& data, const std::string& language_dir,
-                    const std::string& language_subdir, const std::string& lexicon_subdir,
-                    const std::string& model_subdir, int byte_order, int mode_flags) {
+LoadResult successful_load(LanguageData& data, const std::string& language_dir,
+                           const std::string& language_subdir, const std::string& lexicon_subdir,
+                           const std::string& model_subdir, int byte_order, int mode_flags) {
   last_load = LoadCall{last_load.calls + 1, language_dir,  language_subdir, lexicon_subdir,
                        model_subdir,        byte_order,    mode_flags};
   return load_language_files(data, grammar_pack(), "", "", "", byte_order, 2);

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 
 namespace vrz::netcomp {
 namespace {
+
+// Parses text with the silence word when silence is non-zero.
+ParseResult parse(ParsedGrammar& parsed, const std::string& text, int silence) {
+  return parse_grammar_text(text, silence != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut,
+                            parsed);
+}
 
 std::string join_lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -22,8 +28,8 @@ std::string join_lines(const std::vector<std::string>& lines) {
 //          "end" the sentence end), "*" when final
 //   arcs:  each arc as from>to:word, in number order
 //   lists: each sentence node's arc list, number[arc numbers]
-std::string network_of(const NetCompiler& engine) {
-  const WordNetwork& network = engine.network;
+std::string network_of(const ParsedGrammar& parsed) {
+  const WordNetwork& network = parsed.network;
   std::string words = "words:";
   for (const std::string& word : network.words) words += " " + word;
   std::string nodes = "nodes:";
@@ -32,7 +38,7 @@ std::string network_of(const NetCompiler& engine) {
     const SentenceNode& node = network.sentence_nodes[s];
     std::string key = "end";
     if (node.key >= 0) {
-      const std::string& name = *engine.grammar.node(node.key).name;
+      const std::string& name = *parsed.grammar.node(node.key).name;
       key = name.empty() ? "-" : name;
     }
     nodes += " " + std::to_string(s + 1) + "=" + key + (node.final != 0 ? "*" : "");
@@ -145,9 +151,9 @@ TEST(FinishGrammar, BuildsTheWordNetwork) {
        "lists: 1[2 1] 2[] 3[4 3]"},
   };
   for (const NetworkCase& c : cases) {
-    NetCompiler engine;
-    ASSERT_EQ(engine.parse_grammar_text(c.text, c.silence), 0) << c.name;
-    EXPECT_EQ(network_of(engine), c.network) << c.name;
+    ParsedGrammar parsed;
+    ASSERT_EQ(parse(parsed, c.text, c.silence), ParseResult::kParsed) << c.name;
+    EXPECT_EQ(network_of(parsed), c.network) << c.name;
   }
 }
 
@@ -168,10 +174,10 @@ TEST(FinishGrammar, RuleChecksFailWithTheirMessages) {
       {"start(x). x ---> a . u ---> v . v ---> u .", "Error: cyclic definition in the grammar"},
   };
   for (const auto& c : cases) {
-    NetCompiler engine;
-    EXPECT_EQ(engine.parse_grammar_text(c.text, 1), 1) << c.text;
-    EXPECT_TRUE(engine.run.failed) << c.text;
-    EXPECT_EQ(engine.run.failure_message, c.message) << c.text;
+    ParsedGrammar parsed;
+    EXPECT_EQ(parse(parsed, c.text, 1), ParseResult::kRejected) << c.text;
+    EXPECT_TRUE(parsed.failure.failed) << c.text;
+    EXPECT_EQ(parsed.failure.message, c.message) << c.text;
   }
 }
 
@@ -186,24 +192,24 @@ TEST(FinishGrammar, MultiplyingGrammarsFailInsteadOfExhaustingMemory) {
   for (int i = 0; i < 14; ++i) groups += "[ [ a ] | [ b ] ] ";
   std::string doubled_rules = "start(ra).";
   for (int i = 0; i < 22; ++i) {
-    doubled_rules += " " + rule_name(i) + " ---> " + rule_name(i + 1) + " " + rule_name(i + 1) + " .";
+    doubled_rules +=
+        " " + rule_name(i) + " ---> " + rule_name(i + 1) + " " + rule_name(i + 1) + " .";
   }
   doubled_rules += " " + rule_name(22) + " ---> a .";
   for (const std::string& text : {"start(x). x ---> " + groups + "c .", doubled_rules}) {
-    NetCompiler engine;
-    EXPECT_EQ(engine.parse_grammar_text(text, 1), 1);
-    EXPECT_EQ(engine.run.failure_message, "Memory Allocation Error");
+    ParsedGrammar parsed;
+    EXPECT_EQ(parse(parsed, text, 1), ParseResult::kRejected);
+    EXPECT_EQ(parsed.failure.message, "Memory Allocation Error");
   }
 }
 
 TEST(FinishGrammar, ReferencesAreOrderedByReferencingRule) {
-  NetCompiler engine;
+  ParsedGrammar parsed;
   // The start rule's references are inlined; the others stay listed.
-  ASSERT_EQ(engine.parse_grammar_text(
-                "start(x). x ---> a . u ---> w v . v ---> b . w ---> v c .", 1),
-            0);
+  ASSERT_EQ(parse(parsed, "start(x). x ---> a . u ---> w v . v ---> b . w ---> v c .", 1),
+            ParseResult::kParsed);
   std::string references;
-  for (const RuleReference& reference : engine.grammar.references) {
+  for (const RuleReference& reference : parsed.grammar.references) {
     references += std::to_string(reference.referenced) + "<" +
                   std::to_string(reference.referencing) + " ";
   }
@@ -211,10 +217,10 @@ TEST(FinishGrammar, ReferencesAreOrderedByReferencingRule) {
 }
 
 TEST(FinishGrammar, ParseCanRunAgainOnTheSameEngine) {
-  NetCompiler engine;
-  ASSERT_EQ(engine.parse_grammar_text("start(x). x ---> a b .", 1), 0);
-  ASSERT_EQ(engine.parse_grammar_text("start(x). x ---> c .", 0), 0);
-  EXPECT_EQ(network_of(engine), "words: c\nnodes: 1=c 2=end*\narcs: 1>2:c\nlists: 1[1] 2[]");
+  ParsedGrammar parsed;
+  ASSERT_EQ(parse(parsed, "start(x). x ---> a b .", 1), ParseResult::kParsed);
+  ASSERT_EQ(parse(parsed, "start(x). x ---> c .", 0), ParseResult::kParsed);
+  EXPECT_EQ(network_of(parsed), "words: c\nnodes: 1=c 2=end*\narcs: 1>2:c\nlists: 1[1] 2[]");
 }
 
 }  // namespace

@@ -5,37 +5,37 @@
 #include "netcomp/compile_error.h"
 #include "netcomp/finish_grammar.h"
 #include "netcomp/grow_table.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/parsed_grammar.h"
 
 namespace vrz::netcomp {
-NodeSpan word_item(NetCompiler& engine, const std::string* name) {
+NodeSpan word_item(ParsedGrammar& parsed, const std::string* name) {
   NodeSpan span{kNoNode, kNoNode};
-  run_checked(engine, [&] {
-    const std::int32_t index = add_node(engine.grammar, name, kNoNode, kNoNode);
+  run_checked(parsed.failure, [&] {
+    const std::int32_t index = add_node(parsed.grammar, name, kNoNode, kNoNode);
     span = NodeSpan{index, index};
   });
   return span;
 }
 
-NodeSpan optional_group(NetCompiler& engine, NodeSpan alternatives) {
+NodeSpan optional_group(ParsedGrammar& parsed, NodeSpan alternatives) {
   NodeSpan span{kNoNode, kNoNode};
-  run_checked(engine, [&] {
+  run_checked(parsed.failure, [&] {
     const std::int32_t head =
-        add_node(engine.grammar, &empty_name(), kNoNode, alternatives.first);
+        add_node(parsed.grammar, &empty_name(), kNoNode, alternatives.first);
     span = NodeSpan{head, alternatives.last_alt};
   });
   return span;
 }
 
-void append_item(NetCompiler& engine, NodeSpan sequence, NodeSpan item) {
-  run_checked(engine, [&] {
-    engine.grammar.clear_marks();
-    continue_paths_at(engine.grammar, sequence.first, item.first);
+void append_item(ParsedGrammar& parsed, NodeSpan sequence, NodeSpan item) {
+  run_checked(parsed.failure, [&] {
+    parsed.grammar.clear_marks();
+    continue_paths_at(parsed.grammar, sequence.first, item.first);
   });
 }
 
-NodeSpan append_alternative(NetCompiler& engine, NodeSpan alternatives, NodeSpan sequence) {
-  GrammarState& graph = engine.grammar;
+NodeSpan append_alternative(ParsedGrammar& parsed, NodeSpan alternatives, NodeSpan sequence) {
+  GrammarState& graph = parsed.grammar;
   // The chain of alternatives ends at last_alt; following alt from there
   // finds the same end as following it from the first node.
   std::int32_t last = alternatives.last_alt;
@@ -44,9 +44,9 @@ NodeSpan append_alternative(NetCompiler& engine, NodeSpan alternatives, NodeSpan
   return NodeSpan{alternatives.first, sequence.last_alt};
 }
 
-void add_rule(NetCompiler& engine, const std::string* name, NodeSpan alternatives) {
-  run_checked(engine, [&] {
-    GrammarState& grammar = engine.grammar;
+void add_rule(ParsedGrammar& parsed, const std::string* name, NodeSpan alternatives) {
+  run_checked(parsed.failure, [&] {
+    GrammarState& grammar = parsed.grammar;
     const GrammarRule rule{name, alternatives.first};
     const auto position = static_cast<std::size_t>(grammar.rule_count);
     if (position < grammar.rules.size()) {
@@ -58,10 +58,10 @@ void add_rule(NetCompiler& engine, const std::string* name, NodeSpan alternative
   });
 }
 
-void finish_parse(NetCompiler& engine, const std::string* start_symbol) {
-  run_checked(engine, [&] {
-    engine.grammar.start_symbol = *start_symbol;
-    finish_grammar(engine);
+void finish_parse(ParsedGrammar& parsed, const std::string* start_symbol) {
+  run_checked(parsed.failure, [&] {
+    parsed.grammar.start_symbol = *start_symbol;
+    finish_grammar(parsed.grammar, parsed.network, parsed.silence);
   });
 }
 

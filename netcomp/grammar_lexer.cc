@@ -5,7 +5,7 @@
 #include <new>
 
 #include "netcomp/compile_error.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/word_network.h"
 
 namespace vrz::netcomp {
 namespace {
@@ -33,21 +33,21 @@ bool text_continues_with(const std::string& text, std::size_t position, const ch
   return std::strncmp(text.c_str() + position, word, std::strlen(word)) == 0;
 }
 
-const std::string* store_name(NetCompiler& engine, std::size_t begin, std::size_t length) {
+const std::string* store_name(GrammarState& grammar, std::size_t begin, std::size_t length) {
   if (length > kMaxNameLength) raise_compile_error("Token too long in yylex");
   try {
-    engine.grammar.tokens.emplace_back(engine.grammar.text, begin, length);
+    grammar.tokens.emplace_back(grammar.text, begin, length);
   } catch (const std::bad_alloc&) {
     raise_compile_error("Token malloc fail in yylex");
   }
-  return &engine.grammar.tokens.back();
+  return &grammar.tokens.back();
 }
 
 }  // namespace
 
-int yylex(NetCompiler& engine, const std::string** text) {
-  const std::string& source = engine.grammar.text;
-  std::size_t& cursor = engine.grammar.cursor;
+int yylex(GrammarState& grammar, const std::string** text) {
+  const std::string& source = grammar.text;
+  std::size_t& cursor = grammar.cursor;
   for (;;) {
     // c_str() ends with a zero byte, so reading at the text's size is safe.
     const char byte = source.c_str()[cursor];
@@ -73,7 +73,7 @@ int yylex(NetCompiler& engine, const std::string** text) {
     if (is_name_byte(byte)) {
       const std::size_t begin = cursor;
       while (is_name_byte(source.c_str()[cursor])) ++cursor;
-      *text = store_name(engine, begin, cursor - begin);
+      *text = store_name(grammar, begin, cursor - begin);
       return kTokenName;
     }
     ++cursor;  // digits, carriage returns, ">" and any other byte

@@ -1,4 +1,4 @@
-// The grammar lexer: reads tokens from the engine's copy of the grammar text
+// The grammar lexer: reads tokens from the parse's copy of the grammar text
 // at its cursor. Names are runs of letters (each byte classified on its own
 // by the process's character classification) and of "-", "'" and "_";
 // every byte that can begin no token is skipped without a message.
@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace vrz::netcomp {
+#include "netcomp/grammar_graph.h"
 
-class NetCompiler;
+namespace vrz::netcomp {
 
 // Token codes, shared with the parser tables.
 enum Token : int {
@@ -26,8 +26,8 @@ enum Token : int {
 
 // Returns the next token and advances the cursor past it; the end token
 // leaves the cursor where it is. For a name, text is set to the name's
-// stored copy in the engine's token list. Raises a compile error when a name
+// stored copy in the grammar's token list. Raises a compile error when a name
 // is longer than 31 characters or its copy cannot be stored.
-int yylex(NetCompiler& engine, const std::string** text);
+int yylex(GrammarState& grammar, const std::string** text);
 
 }  // namespace vrz::netcomp

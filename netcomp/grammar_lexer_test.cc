@@ -5,19 +5,19 @@
 #include <string>
 
 #include "netcomp/compile_error.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/grammar_graph.h"
 
 namespace vrz::netcomp {
 namespace {
 
 // The tokens of text up to its end, e.g. "START NAME(up)".
 std::string tokens_of(const std::string& text) {
-  NetCompiler engine;
-  engine.grammar.text = text;
+  GrammarState grammar;
+  grammar.text = text;
   std::string result;
   for (int guard = 0; guard < 100; ++guard) {
     const std::string* name = nullptr;
-    const int token = yylex(engine, &name);
+    const int token = yylex(grammar, &name);
     std::string shown;
     switch (token) {
       case kTokenEnd: return result;
@@ -64,36 +64,36 @@ TEST(GrammarLexer, ReadsTokensAndSkipsEverythingElse) {
 }
 
 TEST(GrammarLexer, EndLeavesTheCursorAndRepeats) {
-  NetCompiler engine;
-  engine.grammar.text = "a ";
+  GrammarState grammar;
+  grammar.text = "a ";
   const std::string* name = nullptr;
-  EXPECT_EQ(yylex(engine, &name), kTokenName);
-  EXPECT_EQ(yylex(engine, &name), kTokenEnd);
-  EXPECT_EQ(engine.grammar.cursor, 2u);
-  EXPECT_EQ(yylex(engine, &name), kTokenEnd);
+  EXPECT_EQ(yylex(grammar, &name), kTokenName);
+  EXPECT_EQ(yylex(grammar, &name), kTokenEnd);
+  EXPECT_EQ(grammar.cursor, 2u);
+  EXPECT_EQ(yylex(grammar, &name), kTokenEnd);
 }
 
 TEST(GrammarLexer, NamesAreStoredInTheTokenList) {
-  NetCompiler engine;
-  engine.grammar.text = "AN ( AUS";
+  GrammarState grammar;
+  grammar.text = "AN ( AUS";
   const std::string* first = nullptr;
   const std::string* second = nullptr;
-  ASSERT_EQ(yylex(engine, &first), kTokenName);
-  ASSERT_EQ(yylex(engine, &second), kTokenLeftParen);
-  ASSERT_EQ(yylex(engine, &second), kTokenName);
-  ASSERT_EQ(engine.grammar.tokens.size(), 2u);
-  EXPECT_EQ(first, &engine.grammar.tokens[0]);
+  ASSERT_EQ(yylex(grammar, &first), kTokenName);
+  ASSERT_EQ(yylex(grammar, &second), kTokenLeftParen);
+  ASSERT_EQ(yylex(grammar, &second), kTokenName);
+  ASSERT_EQ(grammar.tokens.size(), 2u);
+  EXPECT_EQ(first, &grammar.tokens[0]);
   EXPECT_EQ(*first, "AN");
   EXPECT_EQ(*second, "AUS");
 }
 
 TEST(GrammarLexer, NamesHoldAtMost31Characters) {
-  NetCompiler engine;
-  engine.grammar.text = std::string(31, 'a') + " " + std::string(32, 'b');
+  GrammarState grammar;
+  grammar.text = std::string(31, 'a') + " " + std::string(32, 'b');
   const std::string* name = nullptr;
-  EXPECT_EQ(yylex(engine, &name), kTokenName);
+  EXPECT_EQ(yylex(grammar, &name), kTokenName);
   EXPECT_EQ(name->size(), 31u);
-  EXPECT_THROW(yylex(engine, &name), CompileError);
+  EXPECT_THROW(yylex(grammar, &name), CompileError);
 }
 
 }  // namespace

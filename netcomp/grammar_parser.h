@@ -4,12 +4,12 @@
 
 namespace vrz::netcomp {
 
-class NetCompiler;
+struct ParsedGrammar;
 
-// Parses the engine's grammar text from its cursor. 0 when the text was
+// Parses the grammar text from its cursor. 0 when the text was
 // accepted and the grammar was finished; non-zero on a syntax error (there is
 // no recovery and no message), a parse stack that would need more than 10000
 // states, or an error raised by the lexer or an action.
-int parse_grammar(NetCompiler& engine);
+int parse_grammar(ParsedGrammar& parsed);
 
 }  // namespace vrz::netcomp

@@ -14,10 +14,10 @@
 #include "netcomp/grammar_actions.h"
 #include "netcomp/grammar_lexer.h"
 #include "netcomp/grammar_parser.h"
-#include "netcomp/net_compiler.h"
+#include "netcomp/parsed_grammar.h"
 
 namespace {
-// The generated parser renames yylex; reach the engine's lexer under a name
+// The generated parser renames yylex; reach the grammar lexer under a name
 // of its own.
 constexpr auto* read_grammar_token = &vrz::netcomp::yylex;
 }  // namespace
@@ -29,14 +29,14 @@ constexpr auto* read_grammar_token = &vrz::netcomp::yylex;
 #include "netcomp/grammar_actions.h"
 
 namespace vrz::netcomp {
-class NetCompiler;
+struct ParsedGrammar;
 }
 }
 
 %define api.pure full
 %define api.prefix {vrz_grammar_}
-%parse-param {vrz::netcomp::NetCompiler& engine}
-%lex-param {vrz::netcomp::NetCompiler& engine}
+%parse-param {vrz::netcomp::ParsedGrammar& parsed}
+%lex-param {vrz::netcomp::ParsedGrammar& parsed}
 %expect 0
 
 %union {
@@ -62,23 +62,23 @@ class NetCompiler;
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
-/* An action that failed has set the engine's failure flag. */
+/* An action that failed has noted it in the parse's failure. */
 #define STOP_ON_FAILURE \
-  if (engine.run.failed) YYABORT
+  if (parsed.failure.failed) YYABORT
 
-static int vrz_grammar_lex(VRZ_GRAMMAR_STYPE* value, vrz::netcomp::NetCompiler& engine);
+static int vrz_grammar_lex(VRZ_GRAMMAR_STYPE* value, vrz::netcomp::ParsedGrammar& parsed);
 
 /* A syntax error fails the parse without a message. */
-static void vrz_grammar_error(vrz::netcomp::NetCompiler&, const char*) {}
+static void vrz_grammar_error(vrz::netcomp::ParsedGrammar&, const char*) {}
 }
 
 %%
 
 grammar
   : START LPAREN NAME RPAREN DOT
-      { vrz::netcomp::finish_parse(engine, $3); STOP_ON_FAILURE; }
+      { vrz::netcomp::finish_parse(parsed, $3); STOP_ON_FAILURE; }
   | START LPAREN NAME RPAREN DOT rules
-      { vrz::netcomp::finish_parse(engine, $3); STOP_ON_FAILURE; }
+      { vrz::netcomp::finish_parse(parsed, $3); STOP_ON_FAILURE; }
   ;
 
 rules
@@ -88,47 +88,47 @@ rules
 
 rule
   : NAME ARROW alternatives DOT
-      { vrz::netcomp::add_rule(engine, $1, $3); STOP_ON_FAILURE; }
+      { vrz::netcomp::add_rule(parsed, $1, $3); STOP_ON_FAILURE; }
   ;
 
 item
   : NAME
-      { $$ = vrz::netcomp::word_item(engine, $1); STOP_ON_FAILURE; }
+      { $$ = vrz::netcomp::word_item(parsed, $1); STOP_ON_FAILURE; }
   | LPAREN alternatives RPAREN
       { $$ = $2; }
   | LBRACKET alternatives RBRACKET
-      { $$ = vrz::netcomp::optional_group(engine, $2); STOP_ON_FAILURE; }
+      { $$ = vrz::netcomp::optional_group(parsed, $2); STOP_ON_FAILURE; }
   ;
 
 sequence
   : item
       { $$ = $1; }
   | sequence item
-      { vrz::netcomp::append_item(engine, $1, $2); $$ = $1; STOP_ON_FAILURE; }
+      { vrz::netcomp::append_item(parsed, $1, $2); $$ = $1; STOP_ON_FAILURE; }
   ;
 
 alternatives
   : sequence
       { $$ = $1; }
   | alternatives BAR sequence
-      { $$ = vrz::netcomp::append_alternative(engine, $1, $3); }
+      { $$ = vrz::netcomp::append_alternative(parsed, $1, $3); }
   ;
 
 %%
 
 /* A compile error in the lexer ends the parse at once: the error token makes
    the parser give up without error recovery and without a message. */
-static int vrz_grammar_lex(VRZ_GRAMMAR_STYPE* value, vrz::netcomp::NetCompiler& engine) {
+static int vrz_grammar_lex(VRZ_GRAMMAR_STYPE* value, vrz::netcomp::ParsedGrammar& parsed) {
   try {
-    return read_grammar_token(engine, &value->text);
+    return read_grammar_token(parsed.grammar, &value->text);
   } catch (const vrz::netcomp::CompileError& error) {
-    engine.run.failure_message = error.message();
+    parsed.failure.message = error.message();
     return VRZ_GRAMMAR_error;
   }
 }
 
 namespace vrz::netcomp {
 
-int parse_grammar(NetCompiler& engine) { return vrz_grammar_parse(engine); }
+int parse_grammar(ParsedGrammar& parsed) { return vrz_grammar_parse(parsed); }
 
 }  // namespace vrz::netcomp

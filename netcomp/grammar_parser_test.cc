@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 
 namespace vrz::netcomp {
 namespace {
@@ -21,8 +21,8 @@ std::string node_table(const GrammarState& grammar) {
   return result;
 }
 
-int compile(NetCompiler& engine, const std::string& text) {
-  return engine.parse_grammar_text(text, 1);
+ParseResult compile(ParsedGrammar& parsed, const std::string& text) {
+  return parse_grammar_text(text, SilenceWord::kAdded, parsed);
 }
 
 TEST(GrammarParser, AcceptsExactlyTheGrammarLanguage) {
@@ -50,10 +50,11 @@ TEST(GrammarParser, AcceptsExactlyTheGrammarLanguage) {
       {"", false},
   };
   for (const auto& c : cases) {
-    NetCompiler engine;
-    EXPECT_EQ(compile(engine, c.text), c.accepted ? 0 : 1) << c.text;
+    ParsedGrammar parsed;
+    EXPECT_EQ(compile(parsed, c.text), c.accepted ? ParseResult::kParsed : ParseResult::kRejected)
+        << c.text;
     // A syntax error carries no message.
-    EXPECT_EQ(engine.run.failure_message, "") << c.text;
+    EXPECT_EQ(parsed.failure.message, "") << c.text;
   }
 }
 
@@ -72,32 +73,34 @@ TEST(GrammarParser, BuildsTheNodeGraph) {
       {"[ a ] b | c", "a n2 a3; - n2 a0; b n-1 a-1; c n-1 a-1"},
   };
   for (const auto& c : cases) {
-    NetCompiler engine;
-    ASSERT_EQ(compile(engine, "start(x). x ---> " + c.body + " ."), 0) << c.body;
-    EXPECT_EQ(node_table(engine.grammar), c.nodes) << c.body;
+    ParsedGrammar parsed;
+    ASSERT_EQ(compile(parsed, "start(x). x ---> " + c.body + " ."), ParseResult::kParsed) << c.body;
+    EXPECT_EQ(node_table(parsed.grammar), c.nodes) << c.body;
   }
 }
 
 TEST(GrammarParser, RulesFillTheRuleTable) {
-  NetCompiler engine;
-  ASSERT_EQ(compile(engine, "start(x)."), 0);
-  EXPECT_EQ(engine.grammar.rule_count, 0);
-  ASSERT_EQ(engine.grammar.rules.size(), 1u);
-  EXPECT_EQ(engine.grammar.rules[0].name, nullptr);
-  EXPECT_EQ(engine.grammar.start_symbol, "x");
+  ParsedGrammar parsed;
+  ASSERT_EQ(compile(parsed, "start(x)."), ParseResult::kParsed);
+  EXPECT_EQ(parsed.grammar.rule_count, 0);
+  ASSERT_EQ(parsed.grammar.rules.size(), 1u);
+  EXPECT_EQ(parsed.grammar.rules[0].name, nullptr);
+  EXPECT_EQ(parsed.grammar.start_symbol, "x");
 
-  ASSERT_EQ(compile(engine, "start(x). x ---> a . y ---> b c ."), 0);
-  ASSERT_EQ(engine.grammar.rule_count, 2);
-  EXPECT_EQ(*engine.grammar.rules[1].name, "y");
-  EXPECT_EQ(engine.grammar.rules[1].first, 1);
+  ASSERT_EQ(compile(parsed, "start(x). x ---> a . y ---> b c ."), ParseResult::kParsed);
+  ASSERT_EQ(parsed.grammar.rule_count, 2);
+  EXPECT_EQ(*parsed.grammar.rules[1].name, "y");
+  EXPECT_EQ(parsed.grammar.rules[1].first, 1);
 }
 
 TEST(GrammarParser, NameLengthIsLimited) {
-  NetCompiler engine;
-  EXPECT_EQ(compile(engine, "start(x). x ---> " + std::string(31, 'a') + " ."), 0);
-  EXPECT_EQ(compile(engine, "start(x). x ---> " + std::string(32, 'a') + " ."), 1);
-  EXPECT_EQ(engine.run.failure_message, "Token too long in yylex");
-  EXPECT_EQ(compile(engine, "start(" + std::string(32, 'x') + ")."), 1);
+  ParsedGrammar parsed;
+  EXPECT_EQ(compile(parsed, "start(x). x ---> " + std::string(31, 'a') + " ."),
+            ParseResult::kParsed);
+  EXPECT_EQ(compile(parsed, "start(x). x ---> " + std::string(32, 'a') + " ."),
+            ParseResult::kRejected);
+  EXPECT_EQ(parsed.failure.message, "Token too long in yylex");
+  EXPECT_EQ(compile(parsed, "start(" + std::string(32, 'x') + ")."), ParseResult::kRejected);
 }
 
 std::string nested_groups(int depth) {
@@ -110,9 +113,9 @@ std::string nested_groups(int depth) {
 // start declaration, the rule's name and arrow, the k parentheses and the
 // name); the next token would need state k + 10.
 TEST(GrammarParser, ParseStackIsLimited) {
-  NetCompiler engine;
-  EXPECT_EQ(compile(engine, nested_groups(9989)), 0);
-  EXPECT_EQ(compile(engine, nested_groups(9990)), 1);
+  ParsedGrammar parsed;
+  EXPECT_EQ(compile(parsed, nested_groups(9989)), ParseResult::kParsed);
+  EXPECT_EQ(compile(parsed, nested_groups(9990)), ParseResult::kRejected);
 }
 
 // Optional groups nested to the parse stack's limit make paths thousands of
@@ -124,10 +127,10 @@ TEST(GrammarParser, DeeplyNestedGroupsBuildTheirNetwork) {
   for (int i = 0; i < depth; ++i) body += "a [ ";
   body += "b";
   for (int i = 0; i < depth; ++i) body += " ]";
-  NetCompiler engine;
-  ASSERT_EQ(compile(engine, "start(x). x ---> " + body + " ."), 0);
-  EXPECT_EQ(engine.network.words.size(), 3u);
-  EXPECT_EQ(engine.network.sentence_nodes.size(), static_cast<std::size_t>(depth + 2));
+  ParsedGrammar parsed;
+  ASSERT_EQ(compile(parsed, "start(x). x ---> " + body + " ."), ParseResult::kParsed);
+  EXPECT_EQ(parsed.network.words.size(), 3u);
+  EXPECT_EQ(parsed.network.sentence_nodes.size(), static_cast<std::size_t>(depth + 2));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 #include "netcomp/testing/reference_grammar.h"
 
 namespace vrz::netcomp {
@@ -23,7 +23,8 @@ class GrammarMaker {
     const int rules = static_cast<int>(draw(6));
     names_.clear();
     for (int r = 0; r < rules; ++r) names_.push_back(rule_name(r));
-    std::string text = "start(" + (names_.empty() || draw(20) == 0 ? rule_name(9) : names_[0]) + ").";
+    std::string text =
+        "start(" + (names_.empty() || draw(20) == 0 ? rule_name(9) : names_[0]) + ").";
     text += blank();
     for (int r = 0; r < rules; ++r) {
       current_ = r;
@@ -39,7 +40,8 @@ class GrammarMaker {
   std::uint32_t draw(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
 
   std::string rule_name(int r) {
-    static const char* const kNames[] = {"_S", "_R", "_Q", "_P", "_O", "_N", "_M", "_L", "_K", "_X"};
+    static const char* const kNames[] = {"_S", "_R", "_Q", "_P", "_O",
+                                         "_N", "_M", "_L", "_K", "_X"};
     if (r > 0 && draw(30) == 0) return kNames[draw(static_cast<std::uint32_t>(r))];  // duplicate
     return kNames[r];
   }
@@ -109,15 +111,17 @@ std::string describe(const reference::WordNetwork& network) {
 }
 
 reference::WordNetwork engine_network(const std::string& text, bool silence) {
-  NetCompiler engine;
+  ParsedGrammar parsed;
   reference::WordNetwork network;
-  network.accepted = engine.parse_grammar_text(text, silence ? 1 : 0) == kCompileOk;
+  network.accepted =
+      parse_grammar_text(text, silence ? SilenceWord::kAdded : SilenceWord::kLeftOut, parsed) ==
+      ParseResult::kParsed;
   if (!network.accepted) return network;
-  network.words = engine.network.words;
-  for (const SentenceNode& node : engine.network.sentence_nodes) {
+  network.words = parsed.network.words;
+  for (const SentenceNode& node : parsed.network.sentence_nodes) {
     network.nodes.push_back({node.key, node.first_arc, node.final});
   }
-  for (const WordArc& arc : engine.network.arcs) {
+  for (const WordArc& arc : parsed.network.arcs) {
     network.arcs.push_back({arc.from, arc.to, arc.word, arc.next_arc});
   }
   return network;

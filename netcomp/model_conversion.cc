@@ -5,7 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "netcomp/byte_reader.h"
+#include "language/byte_reader.h"
 #include "netcomp/word_output.h"
 
 namespace vrz::netcomp {

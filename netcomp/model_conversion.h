@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/model_header.h"
+#include "language/model_header.h"
 
 namespace vrz::netcomp {
 

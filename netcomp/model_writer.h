@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "netcomp/model_loader.h"
+#include "language/model_loader.h"
 #include "netcomp/state_network.h"
 
 namespace vrz::netcomp {

@@ -21,7 +21,7 @@ class NetworkBuilder {
 
   void add_sentence_nodes();
   void check_parallel_nodes();
-  void fill_word_table(bool silence);
+  void fill_word_table(SilenceWord silence);
   void add_arcs();
   void chain_arc_lists();
 
@@ -101,9 +101,9 @@ void NetworkBuilder::check_parallel_nodes() {
 
 // Words in the order of a walk that takes a node, then its next path, then
 // its alternatives.
-void NetworkBuilder::fill_word_table(bool silence) {
+void NetworkBuilder::fill_word_table(SilenceWord silence) {
   grammar_.clear_marks();
-  if (silence) network_.add_word(kSilenceWord);
+  if (silence == SilenceWord::kAdded) network_.add_word(kSilenceWord);
   std::vector<std::int32_t> pending{start_};
   while (!pending.empty()) {
     const std::int32_t current = pending.back();
@@ -219,7 +219,7 @@ void NetworkBuilder::chain_arc_lists() {
 
 }  // namespace
 
-void build_word_network(GrammarState& grammar, WordNetwork& network, bool silence) {
+void build_word_network(GrammarState& grammar, WordNetwork& network, SilenceWord silence) {
   network.clear();
   NetworkBuilder builder(grammar, network);
   builder.add_sentence_nodes();

@@ -9,7 +9,7 @@
 namespace vrz::netcomp {
 
 // Builds the network from rule 0's graph into network (emptied first). With
-// silence set, "_SIL" is the word table's first entry.
-void build_word_network(GrammarState& grammar, WordNetwork& network, bool silence);
+// the silence word added, "_SIL" is the word table's first entry.
+void build_word_network(GrammarState& grammar, WordNetwork& network, SilenceWord silence);
 
 }  // namespace vrz::netcomp

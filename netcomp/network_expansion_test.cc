@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/net_compiler.h"
 #include "netcomp/testing/test_pack.h"
 #include "netcomp/word_models.h"
 
@@ -57,8 +56,8 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, c.model});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
-    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), ExpandResult::kExpanded) << c.name;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.name;
   }
 }
@@ -86,15 +85,16 @@ TEST(NetworkExpansion, StatesFollowTheWordNetwork) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
-    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), ExpandResult::kExpanded)
+        << c.name;
     EXPECT_EQ(describe_states(loaded.engine), c.states) << c.name;
   }
 }
 
 // Each sentence node's words in the order of its arc list.
-std::string arc_lists(const NetCompiler& engine) {
-  const WordNetwork& network = engine.network;
+std::string arc_lists(const testing::Engine& engine) {
+  const WordNetwork& network = engine.parsed.network;
   std::string text = "words:";
   for (const std::string& word : network.words) text += " " + word;
   for (std::size_t s = 0; s < network.sentence_nodes.size(); ++s) {
@@ -127,8 +127,9 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, dictionary, kTrees});
-    ASSERT_EQ(loaded.load_result, 0);
-    EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), 0) << c.variant_max;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded);
+    EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), ExpandResult::kExpanded)
+        << c.variant_max;
     EXPECT_EQ(arc_lists(loaded.engine), c.arcs) << c.variant_max;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.variant_max;
   }
@@ -136,7 +137,8 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
 
 TEST(NetworkExpansion, VariantStatesCarryTheVariantWord) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 2, 0, 0), 0);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 2, 0, 0),
+            ExpandResult::kExpanded);
   // Arc list AN, AN+1; word positions AN 0, AN+1 1.
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:1/0[] 1:2/1[]\nstart: 0 1\nfinal: 0 1");
 }
@@ -151,55 +153,56 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
     std::string grammar;
     std::vector<std::string> dictionary;
     int variant_max;
-    int result;
+    ExpandResult result;
     std::string message;
   } cases[] = {
       {"word missing from the dictionary",
        "start(x). x ---> A B .",
        {"A q1"},
        1,
-       1,
+       ExpandResult::kFailed,
        "create_hmm: lookup pronunciation failed\n"},
-      {"31 phones fit a word model", "start(x). x ---> A .", {"A" + phones_31}, 1, 0, ""},
+      {"31 phones fit a word model", "start(x). x ---> A .", {"A" + phones_31}, 1,
+       ExpandResult::kExpanded, ""},
       {"32 phones do not",
        "start(x). x ---> A .",
        {"A" + phones_32},
        1,
-       1,
+       ExpandResult::kFailed,
        "create_hmm: lookup pronunciation failed\n"},
       {"variant of 32 phones stays without phones",
        "start(x). x ---> A .",
        {"A q1", "A" + phones_32},
        2,
-       0,
+       ExpandResult::kExpanded,
        ""},
       {"variant name beyond 31 characters",
        "start(x). x ---> " + long_word + " .",
        {long_word + " q1", long_word + " q2"},
        2,
-       1,
+       ExpandResult::kFailed,
        "Error: variant word name too long\n"},
       {"variant name of 31 characters",
        "start(x). x ---> " + long_word.substr(2) + " .",
        {long_word.substr(2) + " q1", long_word.substr(2) + " q2"},
        2,
-       0,
+       ExpandResult::kExpanded,
        ""},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, kNoTrees});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, c.variant_max, 0, 1), c.result) << c.name;
-    EXPECT_EQ(loaded.engine.run.failure_message, c.message) << c.name;
+    EXPECT_EQ(loaded.engine.expansion.failure.message, c.message) << c.name;
   }
 }
 
 TEST(NetworkExpansion, WithoutALexiconNoWordIsPronounced) {
-  NetCompiler engine;
-  engine.run.mode_flags = 2;
-  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 1);
-  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 2, 0, 1), 2);
-  EXPECT_EQ(engine.compile_grammar("start(x).", 1, 0, 1), 0);
+  testing::Engine engine;
+  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), ExpandResult::kFailed);
+  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 2, 0, 1),
+            ExpandResult::kVariantsUncountable);
+  EXPECT_EQ(engine.compile_grammar("start(x).", 1, 0, 1), ExpandResult::kExpanded);
 }
 
 TEST(NetworkExpansion, PronunciationOfGrammarWords) {
@@ -232,8 +235,9 @@ TEST(NetworkExpansion, PronunciationOfGrammarWords) {
 // the word takes it and its variants the dictionary entries.
 TEST(NetworkExpansion, SelectionSwitchMakesTheDictionaryEntriesVariants) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
-  loaded.engine.run.mode_flags = 0;
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 3, 1, 0), 0);
+  loaded.engine.mode_flags = 0;
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 3, 1, 0),
+            ExpandResult::kExpanded);
   EXPECT_EQ(arc_lists(loaded.engine), "words: AN AN+1 AN+2\n1: AN AN+2 AN+1\n2:");
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:2/2[] 1:1/1[]\nstart: 0 1\nfinal: 0 1");
 }
@@ -243,13 +247,15 @@ TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
     int mode_flags;
     int variant_max;
     int selection;
-    int result;
+    ExpandResult result;
   } cases[] = {
-      {2, 0, 0, 9}, {2, 1, 1, 9}, {2, 1, 0, 0}, {1, 0, 1, 0}, {3, 2, 0, 0},
+      {2, 0, 0, ExpandResult::kForbiddenSettings}, {2, 1, 1, ExpandResult::kForbiddenSettings},
+      {2, 1, 0, ExpandResult::kExpanded},          {1, 0, 1, ExpandResult::kExpanded},
+      {3, 2, 0, ExpandResult::kExpanded},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{5, {"A q1"}});
-    loaded.engine.run.mode_flags = c.mode_flags;
+    loaded.engine.mode_flags = c.mode_flags;
     EXPECT_EQ(loaded.engine.compile_grammar("start(x). x ---> a .", c.variant_max, c.selection, 1),
               c.result)
         << c.mode_flags << " " << c.variant_max << " " << c.selection;
@@ -259,8 +265,10 @@ TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
 // Every table of the expansion starts afresh with the next grammar.
 TEST(NetworkExpansion, CompileCanRunAgainOnTheSameEngine) {
   LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", 2, 0, 1), 0);
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", 2, 0, 1),
+            ExpandResult::kExpanded);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+            ExpandResult::kExpanded);
   EXPECT_EQ(describe_states(loaded.engine),
             "states: 0:0/0[0] 1:2/1[0] 2:1/-[1] 3:0/0[2 3]\nstart: 2 3\nfinal: 0 1");
   EXPECT_EQ(describe_triphones(loaded.engine), "{255,255,255} {1,255,255} {2,255,255}");
@@ -276,7 +284,7 @@ TEST(NetworkExpansion, DeepNetworkIsBuilt) {
   }
   grammar += std::string(" R") + char('a' + 17) + " ---> A .";
   LoadedEngine loaded(PackRecipe{40, {"A q1"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar(grammar, 1, 0, 1), 0);
+  ASSERT_EQ(loaded.engine.compile_grammar(grammar, 1, 0, 1), ExpandResult::kExpanded);
   EXPECT_EQ(loaded.engine.expansion.states.size(), 2u * (1u << 17) + 1);
 }
 

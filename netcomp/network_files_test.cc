@@ -68,9 +68,10 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
       0,  0x8000 + 2, 2, 3, 0};                            // silence of the start place
   for (const int byte_order : {1, 0}) {
     LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, byte_order);
-    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
+    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+              ExpandResult::kExpanded);
     TempDir out;
-    ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), 0);
+    ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), WriteResult::kWritten);
     const bool low = byte_order != 0;
     EXPECT_EQ(words_of(read_file(out.file("boot5501.bin")), low), network) << byte_order;
     EXPECT_EQ(read_file(out.file("boot5502.bin")), "_SIL\nA\n");
@@ -81,9 +82,10 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
   }
   // The byte orders differ byte for byte: 35 is 0x23, 0x00 low byte first.
   LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, 1);
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+            ExpandResult::kExpanded);
   TempDir out;
-  ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), 0);
+  ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), WriteResult::kWritten);
   EXPECT_EQ(read_file(out.file("boot5501.bin")).substr(0, 4), std::string("\x23\x00\x06\x00", 4));
 }
 
@@ -101,31 +103,31 @@ TEST(NetworkFiles, WriteStageResults) {
     std::string model;
     int mean_switch;
     int variance_switch;
-    int flag;
     bool missing_dir;
-    int result;
+    WriteResult result;
   } cases[] = {
-      {"front end's values", "trees no\n", 0, 0, 0, false, 0},
-      {"flag", "trees no\n", 0, 0, 1, false, 8},
-      {"byte means need the mean switch", "trees no\nbyte_means yes\nmean_offset no\n", 0, 1, 0,
-       false, 5},
-      {"byte variances need the variance switch", "trees no\nbyte_variances yes\n", 1, 0, 0, false,
-       5},
-      {"byte means with the switch", "trees no\nbyte_means yes\nmean_offset no\n", 1, 0, 0, false,
-       0},
-      {"conversion without dim.bin", "trees no\n", 1, 0, 0, false, 1},
-      {"no output directory", "trees no\n", 0, 0, 0, true, 1},
+      {"front end's values", "trees no\n", 0, 0, false, WriteResult::kWritten},
+      {"byte means need the mean switch", "trees no\nbyte_means yes\nmean_offset no\n", 0, 1,
+       false, WriteResult::kNeedsNormalisation},
+      {"byte variances need the variance switch", "trees no\nbyte_variances yes\n", 1, 0, false,
+       WriteResult::kNeedsNormalisation},
+      {"byte means with the switch", "trees no\nbyte_means yes\nmean_offset no\n", 1, 0, false,
+       WriteResult::kWritten},
+      {"conversion without dim.bin", "trees no\n", 1, 0, false, WriteResult::kFailed},
+      {"no output directory", "trees no\n", 0, 0, true, WriteResult::kFailed},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}, c.model});
-    ASSERT_EQ(loaded.load_result, 0) << c.name;
-    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), 0) << c.name;
+    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+              ExpandResult::kExpanded)
+        << c.name;
     TempDir out;
     const std::string dir = c.missing_dir ? out.file("none") : out.path().string();
-    EXPECT_EQ(loaded.engine.write_network_files(dir, c.mean_switch, c.variance_switch, c.flag),
+    EXPECT_EQ(loaded.engine.write_network_files(dir, c.mean_switch, c.variance_switch),
               c.result)
         << c.name;
-    if (c.result == 5) {
+    if (c.result == WriteResult::kNeedsNormalisation) {
       EXPECT_TRUE(std::filesystem::is_empty(out.path())) << c.name;
     }
   }
@@ -150,15 +152,17 @@ std::string chain_grammar(unsigned count) {
 TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
   const struct {
     unsigned words;
-    int result;
-  } cases[] = {{32767, 0}, {32768, 1}};
+    WriteResult result;
+  } cases[] = {{32767, WriteResult::kWritten}, {32768, WriteResult::kFailed}};
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q4"}});
-    ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words), 1, 0, 1), 0) << c.words;
+    ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words), 1, 0, 1),
+              ExpandResult::kExpanded)
+        << c.words;
     ASSERT_EQ(loaded.engine.expansion.states.size(), 2 * c.words + 1);
     TempDir out;
-    EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0, 0), c.result) << c.words;
-    if (c.result == 0) {
+    EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), c.result) << c.words;
+    if (c.result == WriteResult::kWritten) {
       // Word 0 and the positions wrap at 16 bits.
       const std::vector<std::uint16_t> words = words_of(read_file(out.file("boot5501.bin")), true);
       EXPECT_GT(words.size(), 65537u);
@@ -173,9 +177,9 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsIsAnOutputError) {
   TempDir dir;
   const std::string pack = testing::build_pack(dir, PackRecipe{40, {"A q4"}});
   std::ostringstream out;
-  EXPECT_EQ(run_argument_vector({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1", "1",
-                             "0", "0", "2"},
-                            chain_grammar(32768), out),
+  EXPECT_EQ(run_argument_vector({"zadezuz", "quenda.grm", dir.file("SD"), pack, "", "1", "0", "1",
+                                 "1", "0", "0", "2"},
+                                chain_grammar(32768), out),
             1);
   EXPECT_EQ(out.str(), " Language files sucessfully loaded \n ! Grammar output error\n");
 }

@@ -8,8 +8,7 @@
 
 #include "netcomp/compile_error.h"
 #include "netcomp/grow_table.h"
-#include "netcomp/lexicon.h"
-#include "netcomp/net_compiler.h"
+#include "language/lexicon.h"
 
 namespace vrz::netcomp {
 namespace {
@@ -39,22 +38,21 @@ void add_variant(WordNetwork& network, const std::string& word, int number,
   }
 }
 
-int add_all_variants(NetCompiler& engine) {
-  WordNetwork& network = engine.network;
-  Lexicon* lexicon = engine.language.lexicon.get();
-  const int variant_max = engine.expansion.variant_max;
+VariantsResult add_all_variants(Lexicon* lexicon, WordNetwork& network,
+                                const ExpansionState& expansion) {
+  const int variant_max = expansion.settings.variant_max;
   // Only the arcs the parse made carry grammar words; the index is built
   // before any arc is added, so new arcs are never copied again.
   const auto carried = arcs_by_word(network.arcs);
-  const auto grammar_words = static_cast<std::size_t>(engine.expansion.grammar_word_count);
+  const auto grammar_words = static_cast<std::size_t>(expansion.grammar_word_count);
   for (std::size_t j = 0; j < grammar_words; ++j) {
     const std::string word = network.words[j];
     if (word.starts_with(kSilenceWord)) continue;
     int count = 0;
     if (lexicon == nullptr || lexicon->count_pronunciations(word, count) != 0) {
-      return kVariantsUncountable;
+      return VariantsResult::kUncountable;
     }
-    if (engine.expansion.selection != 0) ++count;  // the base pronunciation is one more
+    if (expansion.settings.selection != 0) ++count;  // the base pronunciation is one more
     if (count < 2) continue;
     const int variants = std::min(variant_max, count);
     const auto found = carried.find(static_cast<std::int32_t>(j) + 2);
@@ -63,14 +61,15 @@ int add_all_variants(NetCompiler& engine) {
       add_variant(network, word, k, found == carried.end() ? kNoArcs : found->second);
     }
   }
-  return 0;
+  return VariantsResult::kAdded;
 }
 
 }  // namespace
 
-int add_variants(NetCompiler& engine) {
-  int result = kVariantsFailed;
-  run_checked(engine, [&] { result = add_all_variants(engine); });
+VariantsResult add_variants(Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion) {
+  VariantsResult result = VariantsResult::kFailed;
+  run_checked(expansion.failure,
+              [&] { result = add_all_variants(lexicon, network, expansion); });
   return result;
 }
 

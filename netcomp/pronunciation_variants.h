@@ -3,16 +3,23 @@
 // "AN+2", ...) and parallel arcs wherever the word is carried.
 #pragma once
 
+#include "netcomp/expansion_state.h"
+#include "netcomp/word_network.h"
+
 namespace vrz::netcomp {
 
-class NetCompiler;
+class Lexicon;
 
-// add_variants results besides 0.
-inline constexpr int kVariantsFailed = 1;       // a table could not grow
-inline constexpr int kVariantsUncountable = 2;  // the lexicon could not count a word's entries
+enum class VariantsResult {
+  kAdded,
+  kFailed,       // a table could not grow, a name too long (expansion.failure)
+  kUncountable,  // no lexicon, or it could not count a word's entries
+};
 
-// Adds the variant words and arcs (the variant maximum is 2 or more). Each
-// new arc follows the arc it copies in its sentence node's list.
-int add_variants(NetCompiler& engine);
+// Adds the variant words and arcs of the grammar words (the first
+// expansion.grammar_word_count of the word table) by the expansion's
+// settings (the variant maximum is 2 or more). Each new arc follows the arc
+// it copies in its sentence node's list.
+VariantsResult add_variants(Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion);
 
 }  // namespace vrz::netcomp

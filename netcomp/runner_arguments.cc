@@ -44,7 +44,7 @@ CompileOptions options_of(const std::vector<std::string>& args) {
   if (count > kSilence) {
     options.variant_max = number(kVariantMax, 1);
     options.selection = number(kSelection, 0);
-    options.silence = number(kSilence, 1);
+    options.silence = number(kSilence, 1) != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
   }
   options.byte_order = number(kByteOrder, 0);
   if (count > kVarianceSwitch) {

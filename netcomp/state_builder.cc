@@ -2,7 +2,6 @@
 
 #include "netcomp/compile_error.h"
 #include "netcomp/grow_table.h"
-#include "netcomp/net_compiler.h"
 
 namespace vrz::netcomp {
 namespace {
@@ -16,12 +15,13 @@ struct Frame {
 
 class StateBuilder {
  public:
-  StateBuilder(NetCompiler& engine, const std::vector<WordModel>& models)
-      : network_(engine.network),
-        expansion_(engine.expansion),
+  StateBuilder(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+               const std::vector<WordModel>& models)
+      : network_(network),
+        expansion_(expansion),
         models_(models),
-        boundary_(engine.language.boundary_phone),
-        context_free_(engine.language.model.context_free) {}
+        boundary_(language.boundary_phone),
+        context_free_(language.model.context_free) {}
 
   void build(std::size_t start) {
     for (SentenceNode& node : network_.sentence_nodes) node.mark = 0;
@@ -98,7 +98,7 @@ class StateBuilder {
   // Silence at a place: word position 0 ("_SIL"), looping on itself and
   // leading to every word that begins there.
   void add_silence(std::size_t position) {
-    if (expansion_.silence == 0) return;
+    if (expansion_.settings.silence == SilenceWord::kLeftOut) return;
     const std::int32_t state = create_state(0, 0, node(position).entry_states);
     append_list(expansion_.states[static_cast<std::size_t>(state)].successors, state);
     ++expansion_.successor_entries;
@@ -116,10 +116,9 @@ class StateBuilder {
 
 }  // namespace
 
-void build_states(NetCompiler& engine, const std::vector<WordModel>& models,
-                  std::int32_t position) {
-  if (position < 0) return;
-  StateBuilder(engine, models).build(static_cast<std::size_t>(position));
+void build_states(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+                  const std::vector<WordModel>& models) {
+  StateBuilder(language, network, expansion, models).build(0);
 }
 
 }  // namespace vrz::netcomp

@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "netcomp/expansion_state.h"
+#include "language/language_files.h"
 #include "netcomp/word_models.h"
+#include "netcomp/word_network.h"
 
 namespace vrz::netcomp {
 
-class NetCompiler;
-
-// Builds the states reachable from the sentence node at position (from 0),
-// after clearing every sentence node's mark. The places that follow a
-// sentence node are built before its own arcs; the walk keeps its own
-// stack, so a deep network cannot exhaust the program's.
-void build_states(NetCompiler& engine, const std::vector<WordModel>& models, std::int32_t position);
+// Builds the states reachable from the first sentence node into expansion,
+// after clearing every sentence node's mark, and fills the sentence nodes'
+// entry states. The places that follow a sentence node are built before its
+// own arcs; the walk keeps its own stack, so a deep network cannot exhaust
+// the program's. The language gives the boundary phone and whether the
+// model is context-free.
+void build_states(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+                  const std::vector<WordModel>& models);
 
 }  // namespace vrz::netcomp

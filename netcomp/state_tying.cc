@@ -1,6 +1,6 @@
 #include "netcomp/state_tying.h"
 
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 
 namespace vrz::netcomp {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "netcomp/model_loader.h"
+#include "language/model_loader.h"
 
 namespace vrz::netcomp {
 

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "netcomp/compile_error.h"
-#include "netcomp/lexicon.h"
-#include "netcomp/net_compiler.h"
+#include "language/lexicon.h"
 
 namespace vrz::netcomp {
 namespace {
@@ -27,16 +26,18 @@ std::string variant_name(const std::string& word, std::int32_t number) {
 
 class HmmBuilder {
  public:
-  HmmBuilder(NetCompiler& engine, std::vector<WordModel>& models)
-      : engine_(engine),
+  HmmBuilder(const LanguageData& language, const WordNetwork& network, ExpansionState& expansion,
+             std::vector<WordModel>& models)
+      : expansion_(expansion),
         models_(models),
-        words_(engine.network.words),
-        boundary_(engine.language.boundary_phone),
-        context_free_(engine.language.model.context_free) {}
+        words_(network.words),
+        lexicon_(language.lexicon.get()),
+        boundary_(language.boundary_phone),
+        context_free_(language.model.context_free) {}
 
   void build() {
-    engine_.expansion.triphones.add(kSilenceTriphone);
-    const auto grammar_words = static_cast<std::size_t>(engine_.expansion.grammar_word_count);
+    expansion_.triphones.add(kSilenceTriphone);
+    const auto grammar_words = static_cast<std::size_t>(expansion_.grammar_word_count);
     next_variant_ = grammar_words;
     for (std::size_t j = 0; j < grammar_words; ++j) {
       model_grammar_word(j);
@@ -52,14 +53,14 @@ class HmmBuilder {
       model.phones[0] = static_cast<std::uint8_t>(kNoPhone);
     } else {
       PhoneSequence phones;
-      const ExpansionState& settings = engine_.expansion;
-      if (pronounce_word(engine_.language.lexicon.get(), words_[j], settings.variant_max,
-                         settings.selection, phones) != kPronunciationOk) {
+      const ExpansionSettings& settings = expansion_.settings;
+      if (pronounce_word(lexicon_, words_[j], settings.variant_max, settings.selection, phones) !=
+          kPronunciationOk) {
         raise_compile_error(kLookupFailed);
       }
       store(phones, model);
     }
-    engine_.expansion.variant_counter = 0;
+    expansion_.variant_counter = 0;
   }
 
   // The variant words follow the grammar words in the order of the words
@@ -67,15 +68,14 @@ class HmmBuilder {
   // to a later one.
   void model_variants_of(const std::string& word) {
     if (next_variant_ >= words_.size() || !is_variant_of(words_[next_variant_], word)) return;
-    std::int32_t& counter = engine_.expansion.variant_counter;
+    std::int32_t& counter = expansion_.variant_counter;
     if (words_[next_variant_] != variant_name(word, counter + 1)) {
       raise_compile_error(kLookupFailed);
     }
-    Lexicon* lexicon = engine_.language.lexicon.get();
     for (; next_variant_ < words_.size() && is_variant_of(words_[next_variant_], word);
          ++next_variant_) {
       PhoneSequence phones;
-      const int result = lexicon == nullptr ? 1 : lexicon->next_pronunciation(phones);
+      const int result = lexicon_ == nullptr ? 1 : lexicon_->next_pronunciation(phones);
       ++counter;
       // A variant the lexicon cannot give stays without phones: no arc
       // carries it into the state network.
@@ -88,13 +88,14 @@ class HmmBuilder {
     model.count = static_cast<std::uint8_t>(phones.size());
     std::copy(phones.begin(), phones.end(), model.phones.begin());
     for (std::size_t i = 0; i < phones.size(); ++i) {
-      engine_.expansion.triphones.add(phone_in_context(model, i, boundary_, context_free_));
+      expansion_.triphones.add(phone_in_context(model, i, boundary_, context_free_));
     }
   }
 
-  NetCompiler& engine_;
+  ExpansionState& expansion_;
   std::vector<WordModel>& models_;
   const std::vector<std::string>& words_;
+  Lexicon* const lexicon_;  // moves on to each variant as it is read
   const std::int32_t boundary_;
   const bool context_free_;
   std::size_t next_variant_ = 0;
@@ -130,8 +131,9 @@ Triphone phone_in_context(const WordModel& model, std::size_t i, std::int32_t bo
   return Triphone{phone, left, right};
 }
 
-void create_hmm(NetCompiler& engine, std::vector<WordModel>& models) {
-  HmmBuilder(engine, models).build();
+void create_hmm(const LanguageData& language, const WordNetwork& network,
+                ExpansionState& expansion, std::vector<WordModel>& models) {
+  HmmBuilder(language, network, expansion, models).build();
 }
 
 }  // namespace vrz::netcomp

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/edit_script.h"
+#include "language/edit_script.h"
+#include "netcomp/expansion_state.h"
+#include "language/language_files.h"
 #include "netcomp/state_network.h"
+#include "netcomp/word_network.h"
 
 namespace vrz::netcomp {
 
 class Lexicon;
-class NetCompiler;
 
 inline constexpr std::size_t kMaxWordModelPhones = 31;
 
@@ -46,9 +48,11 @@ Triphone phone_in_context(const WordModel& model, std::size_t i, std::int32_t bo
                           bool context_free);
 
 // Adds triphone 0 (silence), then fills models (one per word-table entry)
-// and the triphone table: each grammar word and, after it, the variant words
-// named after it. Raises "create_hmm: lookup pronunciation failed\n" for a
-// word without a usable pronunciation.
-void create_hmm(NetCompiler& engine, std::vector<WordModel>& models);
+// and the expansion's triphone table: each grammar word and, after it, the
+// variant words named after it, pronounced by the language's lexicon (which
+// moves on to each variant). Raises "create_hmm: lookup pronunciation
+// failed\n" for a word without a usable pronunciation.
+void create_hmm(const LanguageData& language, const WordNetwork& network,
+                ExpansionState& expansion, std::vector<WordModel>& models);
 
 }  // namespace vrz::netcomp

@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxNameLength = 31;
 
 inline constexpr const char* kSilenceWord = "_SIL";
 
+// Whether the word "_SIL" heads the word table and a silence state loops at
+// every place of the state network.
+enum class SilenceWord { kLeftOut, kAdded };
+
 struct SentenceNode {
   std::int32_t key = -1;        // grammar node beginning this place; -1 the sentence end
   std::int32_t first_arc = 0;   // number of the first arc leaving it; 0 none

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
@@ -22,7 +22,8 @@ TEST(DemoPack, BuildsLoadsAndPronouncesEveryWord) {
   packbuild::write_pack(source, dir.path());
 
   netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, dir.path().string() + "/", "", "", "", 1, 2), 0);
+  ASSERT_EQ(netcomp::load_language_files(data, dir.path().string() + "/", "", "", "", 1, 2),
+            netcomp::LoadResult::kLoaded);
   EXPECT_FALSE(data.model.context_free);
   ASSERT_TRUE(source.lexicon);
   EXPECT_GE(source.lexicon->phones.size(), 40u);

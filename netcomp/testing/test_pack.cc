@@ -36,13 +36,28 @@ std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe) {
   return pack;
 }
 
-LoadedEngine::LoadedEngine(const PackRecipe& recipe, int byte_order) : pack(build_pack(dir, recipe)) {
-  engine.run.mode_flags = 2;
-  engine.run.byte_order = byte_order;
+std::optional<ExpandResult> Engine::compile_grammar(const std::string& text, int variant_max,
+                                                    int selection, int silence) {
+  const SilenceWord word = silence != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
+  if (parse_grammar_text(text, word, parsed) != ParseResult::kParsed) return std::nullopt;
+  return expand_network(ExpansionSettings{variant_max, selection, word, mode_flags}, language,
+                        parsed.network, expansion);
+}
+
+WriteResult Engine::write_network_files(const std::string& output_dir, int mean_switch,
+                                        int variance_switch) {
+  const OutputSettings output{output_dir, {mean_switch, variance_switch}, byte_order};
+  return netcomp::write_network_files(output, language.model, parsed.network, expansion);
+}
+
+LoadedEngine::LoadedEngine(const PackRecipe& recipe, int byte_order)
+    : pack(build_pack(dir, recipe)) {
+  engine.mode_flags = 2;
+  engine.byte_order = byte_order;
   load_result = load_language_files(engine.language, pack, "", "", "", byte_order, 2);
 }
 
-std::string describe_states(const NetCompiler& engine) {
+std::string describe_states(const Engine& engine) {
   std::string states = "states:";
   for (std::size_t s = 0; s < engine.expansion.states.size(); ++s) {
     const NetState& state = engine.expansion.states[s];
@@ -50,13 +65,13 @@ std::string describe_states(const NetCompiler& engine) {
               (state.ends_word() ? std::to_string(state.word) : "-") + "[" +
               join_numbers(state.successors) + "]";
   }
-  const auto& nodes = engine.network.sentence_nodes;
+  const auto& nodes = engine.parsed.network.sentence_nodes;
   return states + "\nstart: " +
          join_numbers(nodes.empty() ? std::vector<std::int32_t>{} : nodes.front().entry_states) +
          "\nfinal: " + join_numbers(engine.expansion.final_states);
 }
 
-std::string describe_triphones(const NetCompiler& engine) {
+std::string describe_triphones(const Engine& engine) {
   std::string text;
   for (const Triphone& t : engine.expansion.triphones.entries()) {
     text += (text.empty() ? "{" : " {") + std::to_string(t.phone) + "," + std::to_string(t.left) +

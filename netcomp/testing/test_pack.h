@@ -1,12 +1,14 @@
 // Test support: a language pack made by the pack builder from a few lines
-// (phones "q0", "q1", ... and dictionary lines in those names), and a
-// compiler engine that has loaded it as the front end's run would.
+// (phones "q0", "q1", ... and dictionary lines in those names), and the
+// stages' data of a compiler run that has loaded it as the front end's run
+// would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "netcomp/net_compiler.h"
+#include "netcomp/compile_stages.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::netcomp::testing {
@@ -25,24 +27,40 @@ std::string phone(int n);
 // Builds the pack into dir/pack and returns its path.
 std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe);
 
-// An engine that has loaded a pack with the front end's mode flags (2) and
-// the given byte order; load_result holds what the load returned.
+// The data of every stage of one compiler run, and the stages run on it with
+// the front end's mode flags (2) unless a test changes them.
+struct Engine {
+  // Parses and expands text; nothing when the parse failed.
+  std::optional<ExpandResult> compile_grammar(const std::string& text, int variant_max,
+                                              int selection, int silence);
+  WriteResult write_network_files(const std::string& output_dir, int mean_switch,
+                                  int variance_switch);
+
+  int mode_flags = 2;
+  int byte_order = 0;
+  LanguageData language;
+  ParsedGrammar parsed;
+  ExpansionState expansion;
+};
+
+// A run that has loaded a pack with the front end's mode flags (2) and the
+// given byte order; load_result holds what the load returned.
 struct LoadedEngine {
   explicit LoadedEngine(const PackRecipe& recipe, int byte_order = 1);
 
   testutil::TempDir dir;
   std::string pack;
-  NetCompiler engine;
-  int load_result = -1;
+  Engine engine;
+  LoadResult load_result = LoadResult::kModelUnreadable;
 };
 
 // The state network in one line per part:
 //   states: number:triphone/word[successors] ("-" for no word end)
 //   start:  entry states of sentence node 1
 //   final:  the final state list
-std::string describe_states(const NetCompiler& engine);
+std::string describe_states(const Engine& engine);
 
 // The triphone table as "{phone,left,right}" entries.
-std::string describe_triphones(const NetCompiler& engine);
+std::string describe_triphones(const Engine& engine);
 
 }  // namespace vrz::netcomp::testing

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <map>
 
-#include "netcomp/dictionary_format.h"
-#include "netcomp/pronunciation_dictionary.h"
+#include "language/dictionary_format.h"
+#include "language/pronunciation_dictionary.h"
 
 namespace vrz::packbuild {
 

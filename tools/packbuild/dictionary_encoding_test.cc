@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::packbuild {

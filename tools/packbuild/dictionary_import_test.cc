@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/dictionary_encoding.h"
 #include "tools/packbuild/pack_builder.h"

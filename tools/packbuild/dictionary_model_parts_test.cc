@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
 
@@ -31,7 +31,8 @@ TEST(DictionaryAndModelParts, PackLoadsInTheCompiler) {
   testutil::TempDir dir;
   const std::string pack = build(dir, lexicon_source());
   netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, pack, "", "", "", 1, 2), 0);
+  ASSERT_EQ(netcomp::load_language_files(data, pack, "", "", "", 1, 2),
+            netcomp::LoadResult::kLoaded);
   EXPECT_TRUE(data.model.context_free);
   EXPECT_EQ(data.boundary_phone, 5);
   netcomp::PhoneSequence phones;

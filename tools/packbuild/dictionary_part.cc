@@ -1,6 +1,6 @@
 #include "tools/packbuild/dictionary_part.h"
 
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 #include "tools/packbuild/dictionary_encoding.h"
 #include "tools/packbuild/dictionary_import.h"
 #include "tools/packbuild/pack_build_error.h"

@@ -6,7 +6,7 @@ add_library(vrz_packbuild_language STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dictionary_import.cc
   ${CMAKE_CURRENT_LIST_DIR}/model_options.cc
   ${CMAKE_CURRENT_LIST_DIR}/model_builder.cc)
-target_link_libraries(vrz_packbuild_language PUBLIC vrz_netcomp_language)
+target_link_libraries(vrz_packbuild_language PUBLIC vrz_language)
 
 vrz_add_test(NAME packbuild_language_test
   SOURCES

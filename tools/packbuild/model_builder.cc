@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 #include "tools/packbuild/dictionary_source.h"
 
 namespace vrz::packbuild {

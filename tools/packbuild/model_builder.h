@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "netcomp/model_header.h"
+#include "language/model_header.h"
 #include "tools/packbuild/model_options.h"
 
 namespace vrz::packbuild {

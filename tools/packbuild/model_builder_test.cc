@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/dictionary_encoding.h"
 
@@ -29,7 +29,7 @@ class ModelPack : public ::testing::Test {
     dir.write("LRS-12.bin", encode_dictionary(lexicon));
     for (const auto& [name, bytes] : files) dir.write(name, bytes);
   }
-  int load() { return netcomp::load_language_files(data, dir.path().string(), "", "", "", 1, 2); }
+  netcomp::LoadResult load() { return netcomp::load_language_files(data, dir.path().string(), "", "", "", 1, 2); }
 
   testutil::TempDir dir;
   SyntheticModel model;
@@ -64,7 +64,7 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
   for (const auto& [name, options] : cases) {
     SCOPED_TRACE(name);
     write(options);
-    ASSERT_EQ(load(), 0);
+    ASSERT_EQ(load(), netcomp::LoadResult::kLoaded);
     const netcomp::ModelHeader& h = data.model.header;
     EXPECT_EQ(h.dimension, model.header.dimension);
     EXPECT_EQ(h.static_width, model.header.static_width);
@@ -101,9 +101,9 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
 
 TEST_F(ModelPack, HeaderCombinationsTheLoaderRefuses) {
   write("byte_means yes");
-  EXPECT_EQ(load(), 5);
+  EXPECT_EQ(load(), netcomp::LoadResult::kByteMeansWithOffset);
   write("static_width 12");
-  EXPECT_EQ(load(), 1);
+  EXPECT_EQ(load(), netcomp::LoadResult::kModelUnreadable);
   EXPECT_THROW(parse_model_options("packed_counts yes"), SourceError);
   EXPECT_THROW(parse_model_options("header none\nstreams 1"), SourceError);
   EXPECT_THROW(parse_model_options("header nine\nweight_mode 2"), SourceError);
@@ -170,25 +170,26 @@ TEST_F(ModelPack, FilesCutShortFailOrAreTakenAsRead) {
         if (cut >= bytes.size()) continue;
         SCOPED_TRACE(name + " cut at " + std::to_string(cut));
         dir.write(name, bytes.substr(0, cut));
-        const int result = load();
+        const netcomp::LoadResult result = load();
         // A header of nine values or more is whole; the optional values then read as 0.
         if (kWholeFiles.count(name) && !(name == "LRS-1.bin" && cut >= 36)) {
-          EXPECT_EQ(result, 1);
+          EXPECT_EQ(result, netcomp::LoadResult::kModelUnreadable);
         } else {
-          EXPECT_TRUE(result == 0 || result == 1);
+          EXPECT_TRUE(result == netcomp::LoadResult::kLoaded ||
+                      result == netcomp::LoadResult::kModelUnreadable);
         }
         if (name == "LRS-2.bin" && cut >= 4) {
-          EXPECT_EQ(result, 0);
+          EXPECT_EQ(result, netcomp::LoadResult::kLoaded);
           EXPECT_EQ(data.model.tables.variance_constants.count, model.variance_constants.size());
         }
       }
       dir.write(name, bytes);
       std::filesystem::remove(dir.file(name));
-      const int result = load();
-      EXPECT_EQ(result, name == "LRS-1.bin" || name == "_qs.bin" ? result : 1) << name << " missing";
+      const netcomp::LoadResult result = load();
+      EXPECT_EQ(result, name == "LRS-1.bin" || name == "_qs.bin" ? result : netcomp::LoadResult::kModelUnreadable) << name << " missing";
       dir.write(name, bytes);
     }
-    ASSERT_EQ(load(), 0);
+    ASSERT_EQ(load(), netcomp::LoadResult::kLoaded);
   }
 }
 
@@ -240,7 +241,7 @@ TEST_F(ModelPack, ReferencesOutOfRangeFailTheLoad) {
     std::string bytes = files.at(c.file);
     c.damage(bytes, model);
     dir.write(c.file, bytes);
-    EXPECT_EQ(load(), 1) << c.name;
+    EXPECT_EQ(load(), netcomp::LoadResult::kModelUnreadable) << c.name;
   }
 }
 

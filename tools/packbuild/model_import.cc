@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "netcomp/model_conventions.h"
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 #include "tools/packbuild/model_importer.h"
 
 namespace vrz::packbuild {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 #include "netcomp/model_conventions.h"
 #include "netcomp/state_tying.h"
 #include "testutil/temp_dir.h"
@@ -76,7 +76,8 @@ TEST_P(TriphoneTable, TreesReproduceIt) {
   model.text_definition = GetParam();
   build(b, model);
   netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
+  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
+            netcomp::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   const auto senones = testing::triphone_senones(model);
   const TyingCase cases[] = {
@@ -128,7 +129,8 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
   const TestModel model = small_model();
   build(b, model);
   netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2), 0);
+  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
+            netcomp::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   const SourceModel source = read_source_model(b.dir.path() / "model");
   const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1

@@ -5,7 +5,7 @@
 // of the source's triphone states they reproduce.
 #include <algorithm>
 
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 #include "tools/packbuild/model_importer.h"
 
 namespace vrz::packbuild {

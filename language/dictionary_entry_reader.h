@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "netcomp/dictionary_format.h"
+#include "language/dictionary_format.h"
 
 namespace vrz::netcomp {
 

@@ -1,4 +1,4 @@
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ class LanguageFilesTest : public ::testing::Test {
     for (const auto& [name, bytes] : files) dir.write(name, bytes);
   }
   void remove(const std::string& name) { std::filesystem::remove(dir.file(name)); }
-  int load(int mode = 2) { return load_language_files(data, dir.path().string(), "", "", "", 1, mode); }
+  LoadResult load(int mode = 2) { return load_language_files(data, dir.path().string(), "", "", "", 1, mode); }
 
   TempDir dir;
   LanguageData data;
@@ -76,7 +76,7 @@ class LanguageFilesTest : public ::testing::Test {
 
 TEST_F(LanguageFilesTest, LoadsEveryTable) {
   write(small_pack());
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   ASSERT_TRUE(data.lexicon);
   EXPECT_EQ(data.boundary_phone, 3);
   EXPECT_EQ(data.byte_order, 1);
@@ -114,7 +114,7 @@ TEST_F(LanguageFilesTest, HeaderDefaultsAndLength) {
   pack["LRS-3.bin"] = Le().u32(1).bytes + std::string(32, '\x01');
   pack["LRS-7.bin"] = Le().u32(1).bytes + std::string(32, '\x02');
   write(pack);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   const ModelHeader& h = data.model.header;
   EXPECT_EQ(h.dimension, 16);
   EXPECT_EQ(h.static_width, 8);
@@ -126,14 +126,14 @@ TEST_F(LanguageFilesTest, HeaderDefaultsAndLength) {
   write(small_pack());
   const std::string full = header(0, 0, 1, 1).bytes;
   dir.write("LRS-1.bin", full.substr(0, 35));
-  EXPECT_EQ(load(), 1) << "fewer than nine values";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "fewer than nine values";
   EXPECT_FALSE(data.lexicon);
   dir.write("LRS-1.bin", full.substr(0, 36));
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   EXPECT_EQ(data.model.header.weight_mode, 0);
   dir.write("LRS-1.bin", full.substr(0, 42));
   dir.write("fxweight.cb", Le().u32(1).u16(1).u16(5).bytes);
-  EXPECT_EQ(load(), 0) << "a partial last value reads as 0";
+  EXPECT_EQ(load(), LoadResult::kLoaded) << "a partial last value reads as 0";
   EXPECT_EQ(data.model.header.weight_mode, 1);
   EXPECT_EQ(data.model.header.packed_counts, 0);
 }
@@ -142,20 +142,20 @@ TEST_F(LanguageFilesTest, UnsupportedHeaders) {
   write(small_pack());
   Le le = header();
   dir.write("LRS-1.bin", Le().u32s({2, 12, 0, 0, 1, 0, 2, 0, 1}).bytes);
-  EXPECT_EQ(load(), 1) << "static width above 11";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "static width above 11";
   dir.write("LRS-1.bin", Le().u32s({2, 11, 0, 0, 1, 0, 2, 0, 1}).bytes);
-  EXPECT_EQ(load(), 0);
+  EXPECT_EQ(load(), LoadResult::kLoaded);
   dir.write("LRS-1.bin", header(0, 1, 0, 1).bytes);
-  EXPECT_EQ(load(), 1) << "packed counts without a weight mode";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "packed counts without a weight mode";
   dir.write("LRS-1.bin", header(0, 1, 3, 0).bytes);
-  EXPECT_EQ(load(), 1) << "unknown weight mode";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "unknown weight mode";
   dir.write("LRS-1.bin", Le().u32s({0, 1, 0, 0, 1, 0, 2, 0, 1}).bytes);
-  EXPECT_EQ(load(), 1) << "dimension 0";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "dimension 0";
 }
 
 TEST_F(LanguageFilesTest, ByteMeansWithMeanOffsetReturnFiveBeforeOtherFiles) {
   write({{"LRS-14.bin", "A"}, {"LRS-12.bin", Le().u32(0).bytes}, {"LRS-1.bin", header(1, 1).bytes}});
-  EXPECT_EQ(load(), 5);
+  EXPECT_EQ(load(), LoadResult::kByteMeansWithOffset);
   EXPECT_TRUE(data.lexicon) << "the lexicon stays until release";
   EXPECT_EQ(data.model.header.byte_means, 1);
 }
@@ -165,16 +165,16 @@ TEST_F(LanguageFilesTest, ByteVectorsNeedTheScaleTable) {
   pack["LRS-1.bin"] = header(1, 0).bytes;
   pack["LRS-3.bin"] = Le().u32(2).bytes + "\x01\x02\x03\xFF";
   write(pack);
-  EXPECT_EQ(load(), 1) << "no scale.bin";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "no scale.bin";
   dir.write("scale.bin", Le().u16s({1, 2, 3}).bytes);
-  EXPECT_EQ(load(), 1) << "short scale.bin";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "short scale.bin";
   dir.write("scale.bin", Le().u16s({1, 2, 3, 4}).bytes);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   EXPECT_EQ(data.model.tables.scale, (std::vector<std::uint16_t>{1, 2, 3, 4}));
   EXPECT_TRUE(data.model.tables.means.bytes);
   EXPECT_EQ(data.model.tables.means.vector(1)[1], 255);
   dir.write("LRS-3.bin", Le().u32(2).bytes + "\x01\x02\x03");
-  EXPECT_EQ(load(), 1) << "short byte means";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "short byte means";
 }
 
 TEST_F(LanguageFilesTest, WithoutQuestionsTheModelIsContextFree) {
@@ -182,13 +182,13 @@ TEST_F(LanguageFilesTest, WithoutQuestionsTheModelIsContextFree) {
   pack.erase("_qs.bin");
   pack.erase("_qstbl.bin");
   write(pack);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   EXPECT_TRUE(data.model.context_free);
   EXPECT_EQ(data.model.tables.tree.count, 0u);
 
   write(small_pack());
   remove("_tretbl.bin");
-  EXPECT_EQ(load(), 1) << "questions without a tree table";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "questions without a tree table";
 }
 
 TEST_F(LanguageFilesTest, MixtureRecordOffsetsFollowTheWeightMode) {
@@ -215,7 +215,7 @@ TEST_F(LanguageFilesTest, MixtureRecordOffsetsFollowTheWeightMode) {
     pack["LRS-11.bin"] = Le().u32(static_cast<std::uint32_t>(c.starts.size())).bytes;
     pack["fxweight.cb"] = Le().u32(4).u16(2).u16s({1, 2, 3, 4}).bytes;
     write(pack);
-    ASSERT_EQ(load(), 0) << c.name;
+    ASSERT_EQ(load(), LoadResult::kLoaded) << c.name;
     EXPECT_EQ(data.model.tables.mixture_starts, c.starts) << c.name;
   }
   const auto& t = data.model.tables;
@@ -229,7 +229,7 @@ TEST_F(LanguageFilesTest, MixtureRecordOffsetsFollowTheWeightMode) {
   EXPECT_EQ(t.weights, (std::vector<std::uint16_t>{1, 2, 3, 4}));
 
   remove("fxweight.cb");
-  EXPECT_EQ(load(), 1) << "a weight mode needs the weight table";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "a weight mode needs the weight table";
 }
 
 TEST_F(LanguageFilesTest, CompressedMeans) {
@@ -247,7 +247,7 @@ TEST_F(LanguageFilesTest, CompressedMeans) {
   // Numbers per component: mean 0: 1, 2; mean 1: 3, 4; mean 2: 15, 0.
   pack["fxenc.bin"] = Le().u32(2).u16s({0x4321, 0x000F}).bytes;
   write(pack);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   const VectorTable& means = data.model.tables.means;
   ASSERT_EQ(means.count, 3u);
   EXPECT_EQ(std::vector<std::int16_t>(means.components.begin(), means.components.end()),
@@ -259,7 +259,7 @@ TEST_F(LanguageFilesTest, CompressedMeans) {
   for (std::uint32_t i = 0; i < 512; ++i) wide.u16(i);
   dir.write("fxerrcb.bin", wide.bytes);
   dir.write("fxenc.bin", Le().u32(3).u16s({0x0201, 0x0403, 0x06FF}).bytes);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   EXPECT_EQ(means.components[0], 101);
   EXPECT_EQ(means.components[1], 200 + 256 + 2);
   EXPECT_EQ(means.components[4], 1000 + 255);
@@ -267,17 +267,17 @@ TEST_F(LanguageFilesTest, CompressedMeans) {
   for (const char* name : {"cls_centr.bin", "ROM2cls.bin", "fxerrcb.bin", "fxenc.bin"}) {
     write(pack);
     remove(name);
-    EXPECT_EQ(load(), 1) << name << " missing";
+    EXPECT_EQ(load(), LoadResult::kModelUnreadable) << name << " missing";
   }
   write(pack);
   dir.write("ROM2cls.bin", Le().u16s({3, 0, 0, 2, 1}).bytes);
-  EXPECT_EQ(load(), 1) << "class beyond the centroids";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "class beyond the centroids";
   write(pack);
   dir.write("fxerrcb.bin", Le().u16s({2, 0, 0, 0, 0}).bytes);
-  EXPECT_EQ(load(), 1) << "correction number beyond the table";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "correction number beyond the table";
   write(pack);
   dir.write("fxenc.bin", Le().u32(1).u16s({0x4321}).bytes);
-  EXPECT_EQ(load(), 1) << "too few correction numbers";
+  EXPECT_EQ(load(), LoadResult::kModelUnreadable) << "too few correction numbers";
 }
 
 TEST_F(LanguageFilesTest, TakenAsReadFilesKeepTheirCount) {
@@ -285,7 +285,7 @@ TEST_F(LanguageFilesTest, TakenAsReadFilesKeepTheirCount) {
   pack["LRS-2.bin"] = Le().u32(5).u16(7).bytes;
   pack["_tree.bin"] = Le().u32(100).bytes;
   write(pack);
-  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(load(), LoadResult::kLoaded);
   const ModelTables& t = data.model.tables;
   EXPECT_EQ(t.variance_constants.count, 5u);
   EXPECT_EQ(t.variance_constants.at(0), 7);
@@ -320,7 +320,7 @@ TEST_F(LanguageFilesTest, InconsistentModelsFail) {
     if (std::string(c.file) == "fxweight.cb") pack["LRS-1.bin"] = header(0, 1, 2).bytes;
     pack[c.file] = c.bytes;
     write(pack);
-    EXPECT_EQ(load(), 1) << c.name;
+    EXPECT_EQ(load(), LoadResult::kModelUnreadable) << c.name;
     EXPECT_FALSE(data.lexicon) << c.name;
     EXPECT_EQ(data.model.tables.mixture_count, 0u) << c.name;
     for (const auto& [name, bytes] : pack) remove(name);
@@ -329,17 +329,17 @@ TEST_F(LanguageFilesTest, InconsistentModelsFail) {
                            "LRS-2.bin", "LRS-4.bin", "_qstbl.bin", "_tree.bin"}) {
     write(small_pack());
     remove(name);
-    EXPECT_EQ(load(), 1) << name << " missing";
+    EXPECT_EQ(load(), LoadResult::kModelUnreadable) << name << " missing";
   }
 }
 
 TEST_F(LanguageFilesTest, LexiconFailureIsResultTwo) {
   write(small_pack());
   remove("LRS-14.bin");
-  EXPECT_EQ(load(), 2);
+  EXPECT_EQ(load(), LoadResult::kLexiconUnreadable);
   EXPECT_FALSE(data.lexicon);
   write(small_pack());
-  EXPECT_EQ(load(1), 2) << "mode bit 1 clear asks for a pronouncer";
+  EXPECT_EQ(load(1), LoadResult::kLexiconUnreadable) << "mode bit 1 clear asks for a pronouncer";
 }
 
 }  // namespace

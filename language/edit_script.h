@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "netcomp/dictionary_format.h"
+#include "language/dictionary_format.h"
 
 namespace vrz::netcomp {
 

@@ -1,4 +1,4 @@
-#include "netcomp/pronunciation_dictionary.h"
+#include "language/pronunciation_dictionary.h"
 
 #include <gtest/gtest.h>
 

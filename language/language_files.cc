@@ -1,4 +1,4 @@
-#include "netcomp/language_files.h"
+#include "language/language_files.h"
 
 namespace vrz::netcomp {
 
@@ -7,7 +7,7 @@ void free_language_data(LanguageData& data) {
   data.model.work.clear();
 }
 
-int load_language_files(LanguageData& data, const std::string& language_dir,
+LoadResult load_language_files(LanguageData& data, const std::string& language_dir,
                         const std::string& language_subdir, const std::string& lexicon_subdir,
                         const std::string& model_subdir, int byte_order, int mode_flags) {
   data.byte_order = byte_order;
@@ -18,17 +18,19 @@ int load_language_files(LanguageData& data, const std::string& language_dir,
   if (data.lexicon->load_lexicon(language_dir, language_subdir, lexicon_subdir,
                                  mode_flags & 0xFF) != 0) {
     data.lexicon.reset();
-    return 2;
+    return LoadResult::kLexiconUnreadable;
   }
   data.boundary_phone = data.lexicon->phone_count();
 
   const std::string model_dir = language_dir + "/" + language_subdir + "/" + model_subdir + "/";
-  const int result = load_acoustic_model(model_dir, data.model);
-  if (result == 1) {
-    data.lexicon.reset();
-    free_language_data(data);
+  switch (load_acoustic_model(model_dir, data.model)) {
+    case kModelLoaded: return LoadResult::kLoaded;
+    case kModelByteMeansWithOffset: return LoadResult::kByteMeansWithOffset;
+    default: break;
   }
-  return result;
+  data.lexicon.reset();
+  free_language_data(data);
+  return LoadResult::kModelUnreadable;
 }
 
 }  // namespace vrz::netcomp

@@ -1,9 +1,9 @@
-#include "netcomp/pronunciation_dictionary.h"
+#include "language/pronunciation_dictionary.h"
 
 #include <algorithm>
 
-#include "netcomp/byte_reader.h"
-#include "netcomp/dictionary_format.h"
+#include "language/byte_reader.h"
+#include "language/dictionary_format.h"
 
 namespace vrz::netcomp {
 

@@ -1,8 +1,8 @@
-#include "netcomp/model_header.h"
+#include "language/model_header.h"
 
 #include <array>
 
-#include "netcomp/byte_reader.h"
+#include "language/byte_reader.h"
 
 namespace vrz::netcomp {
 

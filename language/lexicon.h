@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "netcomp/edit_script.h"
-#include "netcomp/pronunciation_dictionary.h"
+#include "language/edit_script.h"
+#include "language/pronunciation_dictionary.h"
 
 namespace vrz::netcomp {
 
@@ -27,9 +27,9 @@ class Lexicon {
   static constexpr std::uint8_t kPhoneNotFound = 255;
   static constexpr int kLetterCodes = 256;
 
-  // Mode bit 0 expands stop consonants in base pronunciations; mode bit 1
-  // clear asks for the letter-to-sound pronouncer, which this compiler does
-  // not have, so the load then fails. Returns 0; 1 when the alphabet or the
+  // Mode bit 1 clear asks for the letter-to-sound pronouncer, which this
+  // compiler does not have, so the load then fails; the other bits change
+  // nothing. Returns 0; 1 when the alphabet or the
   // dictionary is missing or malformed, a phone name is too long or the
   // pronouncer is asked for; 2 when memory ran out. A failed load leaves the
   // lexicon empty.
@@ -61,7 +61,6 @@ class Lexicon {
   std::uint8_t letter_code(unsigned char byte) const { return letter_codes_[byte]; }
   int letter_count() const { return letter_count_; }
   bool wide_alphabet() const { return wide_alphabet_; }
-  bool closure() const { return closure_; }
   const PronunciationDictionary& dictionary() const { return dictionary_; }
   int variant_counter() const { return variant_counter_; }
 
@@ -79,7 +78,6 @@ class Lexicon {
   void describe(const PhoneSequence& phones, std::string* text) const;
 
   std::string language_dir_, subdir1_, subdir2_;
-  bool closure_ = false;
   bool external_ = false;
   PronunciationDictionary dictionary_;
   std::vector<std::string> phone_names_;  // phone_count_ names, then "sp"
@@ -95,9 +93,5 @@ class Lexicon {
 
 // Upper-cases ASCII and locale letters by the process's character classes.
 std::string upper_case_word(const std::string& word);
-
-// Replaces each stop consonant by its closure and stop pair; every resulting
-// name is followed by one blank.
-std::string expand_closures(const std::string& phone_text);
 
 }  // namespace vrz::netcomp

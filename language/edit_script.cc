@@ -1,6 +1,6 @@
-#include "netcomp/edit_script.h"
+#include "language/edit_script.h"
 
-#include "netcomp/dictionary_format.h"
+#include "language/dictionary_format.h"
 
 namespace vrz::netcomp {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "netcomp/model_header.h"
-#include "netcomp/model_tables.h"
+#include "language/model_header.h"
+#include "language/model_tables.h"
 
 namespace vrz::netcomp {
 
@@ -22,6 +22,11 @@ struct AcousticModel {
 // Counts that size a table of their own (HMM offsets, mixture records) above
 // this cannot be held in memory: no pack comes near it.
 inline constexpr std::uint32_t kMaxModelTableCount = std::uint32_t{1} << 24;
+
+// load_acoustic_model's results.
+inline constexpr int kModelLoaded = 0;
+inline constexpr int kModelUnreadable = 1;
+inline constexpr int kModelByteMeansWithOffset = 5;
 
 // model_dir ends in "/". Returns 0; 1 when a file is missing, short where it
 // must be whole, inconsistent or too large; 5 when the header combines byte

@@ -1,6 +1,6 @@
-#include "netcomp/model_tables.h"
+#include "language/model_tables.h"
 
-#include "netcomp/model_files.h"
+#include "language/model_files.h"
 
 namespace vrz::netcomp {
 

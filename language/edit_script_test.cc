@@ -1,4 +1,4 @@
-#include "netcomp/edit_script.h"
+#include "language/edit_script.h"
 
 #include <gtest/gtest.h>
 

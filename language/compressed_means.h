@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "netcomp/model_tables.h"
+#include "language/model_tables.h"
 
 namespace vrz::netcomp {
 

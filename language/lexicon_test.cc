@@ -1,4 +1,4 @@
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST_F(LexiconTest, WideAlphabetKeysAreLetterCodes) {
 TEST_F(LexiconTest, LoadFailures) {
   write_pack("A B C E L", "a b", kDictionary);
   EXPECT_EQ(load(0), 1) << "no letter-to-sound pronouncer";
-  EXPECT_EQ(load(3), 0) << "closures apply to an empty base";
+  EXPECT_EQ(load(3), 0) << "mode bit 0 changes nothing";
   PhoneSequence phones;
   EXPECT_EQ(lexicon.lookup_pronunciation("ABE", 1, phones), 0);
   EXPECT_EQ(phones, (PhoneSequence{5, 7}));
@@ -209,12 +209,6 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
   EXPECT_EQ(load(), 0) << "bytes after the dictionary are not read";
   dir.write("LRS-12.bin", std::string("\x01\x00", 2));
   EXPECT_EQ(load(), 1) << "length cut short";
-}
-
-TEST(Closures, StopConsonantsGetTheirClosure) {
-  EXPECT_EQ(expand_closures("b ax\tt\nch s"), "bcl b ax tcl t tcl ch s ");
-  EXPECT_EQ(expand_closures("jh d g p k"), "dcl jh dcl d gcl g pcl p kcl k ");
-  EXPECT_EQ(expand_closures(""), "");
 }
 
 }  // namespace

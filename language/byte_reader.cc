@@ -1,4 +1,4 @@
-#include "netcomp/byte_reader.h"
+#include "language/byte_reader.h"
 
 #include <filesystem>
 #include <fstream>

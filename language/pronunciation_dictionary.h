@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "netcomp/dictionary_entry_reader.h"
+#include "language/dictionary_entry_reader.h"
 
 namespace vrz::netcomp {
 

@@ -1,10 +1,9 @@
-#include "netcomp/lexicon.h"
+#include "language/lexicon.h"
 
 #include <cctype>
-#include <map>
 #include <new>
 
-#include "netcomp/byte_reader.h"
+#include "language/byte_reader.h"
 
 namespace vrz::netcomp {
 
@@ -26,8 +25,6 @@ std::vector<std::string> split_tokens(std::string_view text, std::string_view se
 
 // The white space that separates tokens in the alphabet and the phone table.
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-// The separators of a base pronunciation's phone names.
-constexpr std::string_view kPhoneSeparators = " \n\t";
 
 std::optional<std::string> read_text(const std::string& path) {
   auto bytes = read_file_bytes(path);
@@ -45,24 +42,10 @@ std::string upper_case_word(const std::string& word) {
   return upper;
 }
 
-std::string expand_closures(const std::string& phone_text) {
-  static const std::map<std::string, std::string, std::less<>> closures = {
-      {"b", "bcl b"}, {"d", "dcl d"}, {"g", "gcl g"},  {"jh", "dcl jh"},
-      {"p", "pcl p"}, {"t", "tcl t"}, {"k", "kcl k"}, {"ch", "tcl ch"}};
-  std::string expanded;
-  for (const std::string& name : split_tokens(phone_text, kPhoneSeparators)) {
-    const auto found = closures.find(name);
-    expanded += found == closures.end() ? name : found->second;
-    expanded += ' ';
-  }
-  return expanded;
-}
-
 void Lexicon::release() {
   language_dir_.clear();
   subdir1_.clear();
   subdir2_.clear();
-  closure_ = false;
   external_ = false;
   dictionary_.clear();
   phone_names_.clear();
@@ -93,7 +76,6 @@ int Lexicon::load_lexicon(const std::string& language_dir, const std::string& su
 }
 
 int Lexicon::load(int mode_flags) {
-  closure_ = (mode_flags & 1) != 0;
   external_ = (mode_flags & 2) == 0;
   std::string base = language_dir_ + "/" + subdir1_;
   // There is no letter-to-sound pronouncer to load.
@@ -163,15 +145,8 @@ int Lexicon::base_pronunciation(const std::string& upper_word, PhoneSequence& ou
   }
   // Base pronunciations come only from a letter-to-sound pronouncer; without
   // one the base is empty and the dictionary scripts insert every phone.
-  std::string text;
-  if (closure_) text = expand_closures(text);
   out.clear();
-  for (const std::string& name : split_tokens(text, kPhoneSeparators)) {
-    const int number = phone_index(name);
-    out.push_back(number < 0 || number >= kPhoneNotFound ? kPhoneNotFound
-                                                         : static_cast<std::uint8_t>(number));
-  }
-  return out.size() > kMaxPronunciationPhones ? 1 : 0;
+  return 0;
 }
 
 void Lexicon::describe(const PhoneSequence& phones, std::string* text) const {

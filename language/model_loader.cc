@@ -1,10 +1,10 @@
-#include "netcomp/model_loader.h"
+#include "language/model_loader.h"
 
 #include <algorithm>
 
-#include "netcomp/byte_reader.h"
-#include "netcomp/compressed_means.h"
-#include "netcomp/model_files.h"
+#include "language/byte_reader.h"
+#include "language/compressed_means.h"
+#include "language/model_files.h"
 
 namespace vrz::netcomp {
 

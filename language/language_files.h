@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "netcomp/lexicon.h"
-#include "netcomp/model_loader.h"
+#include "language/lexicon.h"
+#include "language/model_loader.h"
 
 namespace vrz::netcomp {
 
@@ -19,10 +19,15 @@ struct LanguageData {
   AcousticModel model;     // header, tables, work tables, context-free flag
 };
 
-// 0 on success; 1 a model file missing, short or inconsistent; 2 the lexicon
-// failed; 5 the header combines byte means with the mean offset (the lexicon
-// and the header stay loaded then).
-int load_language_files(LanguageData& data, const std::string& language_dir,
+enum class LoadResult {
+  kLoaded,
+  kModelUnreadable,      // a model file missing, short, inconsistent or too large
+  kLexiconUnreadable,    // the alphabet, phone table or dictionary failed
+  kByteMeansWithOffset,  // the header combines byte means with the mean offset;
+                         // the lexicon and the header stay loaded
+};
+
+LoadResult load_language_files(LanguageData& data, const std::string& language_dir,
                         const std::string& language_subdir, const std::string& lexicon_subdir,
                         const std::string& model_subdir, int byte_order, int mode_flags);
 

@@ -1,9 +1,9 @@
-#include "netcomp/compressed_means.h"
+#include "language/compressed_means.h"
 
 #include <vector>
 
-#include "netcomp/byte_reader.h"
-#include "netcomp/model_files.h"
+#include "language/byte_reader.h"
+#include "language/model_files.h"
 
 namespace vrz::netcomp {
 

@@ -1,10 +1,10 @@
-#include "netcomp/dictionary_entry_reader.h"
+#include "language/dictionary_entry_reader.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "netcomp/edit_script.h"
+#include "language/edit_script.h"
 
 namespace vrz::netcomp {
 
