@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "listen/frame_scorer.h"
 
@@ -162,7 +161,7 @@ SearchResult Search::finish() const {
   SearchResult result;
   result.mixtures_scored = scorer_.mixtures_scored();
   std::int32_t history = kNoHistory;
-  std::optional<std::uint16_t> last_word;
+  std::int32_t last_word = -1;  // the word the final state itself ends, if any
   for (std::uint32_t node : active_) {
     if (!model_.is_final[node]) continue;
     std::size_t from = 0;
@@ -171,15 +170,14 @@ SearchResult Search::finish() const {
       result.cost = cost;
       result.sentence_ended = true;
       history = now_[node].history[from];
-      last_word.reset();
-      if (model_.nodes[node].ends_word) last_word = model_.nodes[node].word;
+      last_word = model_.nodes[node].ends_word ? model_.nodes[node].word : -1;
     }
   }
   for (std::int32_t h = history; h != kNoHistory; h = history_[h].previous) {
     result.words.push_back(history_[h].word);
   }
   std::reverse(result.words.begin(), result.words.end());
-  if (last_word) result.words.push_back(*last_word);
+  if (last_word >= 0) result.words.push_back(static_cast<std::uint16_t>(last_word));
   return result;
 }
 
