@@ -1,6 +1,5 @@
 // The real compiler's package of the everyday example on the demo pack must
-// pass the check. Until the compiler writes the network files, its run ends
-// without them and the test says so by skipping.
+// pass the check.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
