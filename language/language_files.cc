@@ -24,8 +24,8 @@ LoadResult load_language_files(LanguageData& data, const std::string& language_d
 
   const std::string model_dir = language_dir + "/" + language_subdir + "/" + model_subdir + "/";
   switch (load_acoustic_model(model_dir, data.model)) {
-    case kModelLoaded: return LoadResult::kLoaded;
-    case kModelByteMeansWithOffset: return LoadResult::kByteMeansWithOffset;
+    case kAcousticModelLoaded: return LoadResult::kLoaded;
+    case kAcousticModelByteMeansWithOffset: return LoadResult::kByteMeansWithOffset;
     default: break;
   }
   data.lexicon.reset();

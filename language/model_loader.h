@@ -24,9 +24,9 @@ struct AcousticModel {
 inline constexpr std::uint32_t kMaxModelTableCount = std::uint32_t{1} << 24;
 
 // load_acoustic_model's results.
-inline constexpr int kModelLoaded = 0;
-inline constexpr int kModelUnreadable = 1;
-inline constexpr int kModelByteMeansWithOffset = 5;
+inline constexpr int kAcousticModelLoaded = 0;
+inline constexpr int kAcousticModelUnreadable = 1;
+inline constexpr int kAcousticModelByteMeansWithOffset = 5;
 
 // model_dir ends in "/". Returns 0; 1 when a file is missing, short where it
 // must be whole, inconsistent or too large; 5 when the header combines byte
