@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/package_layout.h"
+
 namespace vrz::netcomp::model_files {
 
 // The compiler's table of numbered model files, in its order; the loader
@@ -24,7 +26,8 @@ inline constexpr std::string_view kVariances = kNumbered[6];
 inline constexpr std::string_view kVarianceConstants = kNumbered[7];
 inline constexpr std::string_view kSilenceModel = kNumbered[8];
 
-inline constexpr std::string_view kScale = "scale.bin";
+// The compiler copies the scales into the package under the same name.
+inline constexpr std::string_view kScale = kScaleFile;
 inline constexpr std::string_view kQuestions = "_qs.bin";
 inline constexpr std::string_view kQuestionOffsets = "_qstbl.bin";
 inline constexpr std::string_view kTree = "_tree.bin";
