@@ -180,6 +180,10 @@ std::vector<std::string> describe_import(const ImportReport& r) {
   lines.push_back("model: " + std::to_string(r.records) + " mixture records, " + std::to_string(r.vectors) +
                   " Gaussian vectors, " + std::to_string(r.tree_values) + " tree values, " +
                   std::to_string(r.questions) + " questions");
+  if (r.edge_states != 0) {
+    lines.push_back("model: " + std::to_string(r.edge_states) + " of the " + std::to_string(r.met_states) +
+                    " triphone states lie at a word's edge and take their phone's context-independent state");
+  }
   return lines;
 }
 

@@ -22,6 +22,7 @@ struct ImportReport {
   // boundary beside silence (the compiler's boundary context).
   std::size_t met_states = 0;
   std::size_t agreeing_states = 0;  // of the met ones: the trees give their own tied state in every stream
+  std::size_t edge_states = 0;  // of the met ones: at a word's edge, given the phone's context-independent state
   std::size_t cross_word_states = 0;   // at a word boundary beside a phone other than silence
   std::size_t filler_context_states = 0;  // a silence or noise phone as a context inside a word
   std::size_t filler_phone_states = 0;    // triphones of the silence and noise phones

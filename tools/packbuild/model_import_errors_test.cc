@@ -74,6 +74,8 @@ TEST(ModelImportErrors, PhonesAndFrontEndMustAgree) {
       {"other streams", wide, kModelText, "3 streams of 13 components"},
       {"a gaussian count per stream too few", {}, "import ../model\nnoise +N+\ngaussians 2 2\n", "2 counts for 3"},
       {"an unknown key", {}, std::string(kModelText) + "states 3\n", "model.txt:5: unknown key"},
+      {"a boundary state of no kind", {}, std::string(kModelText) + "boundary neighbour\n",
+       "model.txt:5: \"neighbour\" is not a boundary state"},
   };
   for (const AgreementCase& c : cases) {
     const std::string error = build_error(testing::write_source_model(c.model), c.model_text);

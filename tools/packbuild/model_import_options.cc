@@ -38,6 +38,12 @@ int gaussian_count(const std::string& text, std::size_t line) {
   return value;
 }
 
+BoundaryStates boundary_states(const std::string& text, std::size_t line) {
+  if (text == "silence") return BoundaryStates::silence;
+  if (text == "context-independent") return BoundaryStates::context_independent;
+  throw SourceError(line, "\"" + text + "\" is not a boundary state: silence or context-independent");
+}
+
 void need_values(const Line& l, std::size_t least, std::size_t most) {
   const std::size_t n = l.fields.size() - 1;
   if (n < least || n > most) throw SourceError(l.number, "wrong number of values for " + l.fields[0]);
@@ -71,6 +77,9 @@ ModelImportOptions parse_model_import_options(const std::string& text) {
       need_values(l, 1, kMany);
       o.gaussians.clear();
       for (std::size_t i = 1; i < l.fields.size(); ++i) o.gaussians.push_back(gaussian_count(l.fields[i], l.number));
+    } else if (key == "boundary") {
+      need_values(l, 1, 1);
+      o.boundary = boundary_states(l.fields[1], l.number);
     } else if (key == "class") {
       need_values(l, 2, kMany);
       o.classes.push_back({l.fields[1], {l.fields.begin() + 2, l.fields.end()}, l.number});

@@ -67,39 +67,39 @@ struct TyingCase {
   const char* what;
 };
 
-class TriphoneTable : public ::testing::TestWithParam<bool> {};
+const TyingCase kTyingCases[] = {
+    {0, 1, 2, 0, "inside a word"},
+    {0, 2, 1, 1, "inside a word, contexts swapped"},
+    {0, kSp, 1, 2, "first phone: silence on the left"},
+    {0, 1, kSp, 3, "last phone: silence on the right"},
+    {0, kSp, kSp, 4, "one-phone word"},
+    {1, 0, 0, 5, "another phone"},
+    {1, 0, 2, 6, "no internal triphone: the one at another word position"},
+    {2, 1, 1, 7, "a triphone tied to the phone alone"},
+    {2, 0, 0, -1, "no triphone at all: the phone alone"},
+    {0, 0, 0, -1, "no triphone at all, first phone"},
+};
 
-// The model definition in its binary and its text form.
-TEST_P(TriphoneTable, TreesReproduceIt) {
-  Built b;
-  TestModel model = small_model();
-  model.text_definition = GetParam();
-  build(b, model);
+// The source's tied state of the phone alone ("+N+" comes first).
+std::uint32_t phone_alone(const TestModel& model, std::uint32_t phone, std::uint32_t state) {
+  return (phone + 1) * model.states + state;
+}
+
+// Ties every case's states with the compiler's own walk of the built pack:
+// each must land in the record of the tied state expected_senone names, and
+// the importer's record numbers must map tied states to records one to one,
+// in every stream.
+template <typename ExpectedSenone>
+void expect_tying(const Built& b, const TestModel& model, ExpectedSenone expected_senone) {
   netcomp::LanguageData data;
   ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
             netcomp::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
-  const auto senones = testing::triphone_senones(model);
-  const TyingCase cases[] = {
-      {0, 1, 2, 0, "inside a word"},
-      {0, 2, 1, 1, "inside a word, contexts swapped"},
-      {0, kSp, 1, 2, "first phone: silence on the left"},
-      {0, 1, kSp, 3, "last phone: silence on the right"},
-      {0, kSp, kSp, 4, "one-phone word"},
-      {1, 0, 0, 5, "another phone"},
-      {1, 0, 2, 6, "no internal triphone: the one at another word position"},
-      {2, 1, 1, 7, "a triphone tied to the phone alone"},
-      {2, 0, 0, -1, "no triphone at all: the phone alone"},
-      {0, 0, 0, -1, "no triphone at all, first phone"},
-  };
-  // Record numbers are the importer's own: the tying must map tied states
-  // of the source to records one to one, in every stream.
   std::map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t> source_of;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> record_of;
-  for (const TyingCase& c : cases) {
+  for (const TyingCase& c : kTyingCases) {
     for (std::uint32_t k = 0; k < model.states; ++k) {
-      const std::uint32_t senone = c.triphone < 0 ? (c.phone + 1) * model.states + k  // after "+N+"
-                                                  : senones[static_cast<std::size_t>(c.triphone)][k];
+      const std::uint32_t senone = expected_senone(c, k);
       for (std::uint32_t s = 0; s < model.streams; ++s) {
         std::uint64_t record = 0;
         ASSERT_EQ(tying.tie_state(static_cast<int>(c.phone), static_cast<int>(c.left), static_cast<int>(c.right),
@@ -117,6 +117,37 @@ TEST_P(TriphoneTable, TreesReproduceIt) {
   EXPECT_NE(b.notes[0].find("give 21 of the 21 triphone states"), std::string::npos) << b.notes[0];
   EXPECT_NE(b.notes[1].find("3 at a word boundary beside a phone other than silence"), std::string::npos)
       << b.notes[1];
+}
+
+class TriphoneTable : public ::testing::TestWithParam<bool> {};
+
+// The model definition in its binary and its text form.
+TEST_P(TriphoneTable, TreesReproduceIt) {
+  Built b;
+  TestModel model = small_model();
+  model.text_definition = GetParam();
+  build(b, model);
+  const auto senones = testing::triphone_senones(model);
+  expect_tying(b, model, [&](const TyingCase& c, std::uint32_t k) {
+    return c.triphone < 0 ? phone_alone(model, c.phone, k) : senones[static_cast<std::size_t>(c.triphone)][k];
+  });
+}
+
+// With "boundary context-independent" the state at a word's edge is the
+// phone alone, whatever the triphone beside silence holds; the states away
+// from the boundary, and every state inside a word, keep the triphone's.
+TEST(ModelImport, BoundaryStatesTakeThePhoneAloneAtTheWordsEdge) {
+  Built b;
+  const TestModel model = small_model();
+  build(b, model, import_model_text("boundary context-independent\n"));
+  const auto senones = testing::triphone_senones(model);
+  expect_tying(b, model, [&](const TyingCase& c, std::uint32_t k) {
+    const bool edge = (c.left == kSp && k == 0) || (c.right == kSp && k + 1 == model.states);
+    return c.triphone < 0 || edge ? phone_alone(model, c.phone, k) : senones[static_cast<std::size_t>(c.triphone)][k];
+  });
+  // Triphones 2 and 3 have one state at the edge, the one-phone word 4 two.
+  EXPECT_NE(b.notes.back().find("4 of the 21 triphone states lie at a word's edge"), std::string::npos)
+      << b.notes.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelImport, TriphoneTable, ::testing::Bool());

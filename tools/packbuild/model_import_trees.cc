@@ -56,7 +56,21 @@ void ModelImporter::make_questions() {
   }
 }
 
-// The tied state of every pair of contexts the compiler can give the phone:
+// Whether the state of a phone met with the word boundary on its left, its
+// right, both or neither is the phone's context-independent state.
+bool ModelImporter::takes_phone_alone(bool boundary_left, bool boundary_right, std::uint32_t state) const {
+  return o_.boundary == BoundaryStates::context_independent &&
+         ((boundary_left && state == 0) || (boundary_right && state + 1 == def_.states));
+}
+
+// The source's tied state the pack gives that state of the triphone entry.
+std::uint32_t ModelImporter::pack_senone(const SourcePhone& entry, bool boundary_left, bool boundary_right,
+                                         std::uint32_t state) const {
+  const SourcePhone& phone = takes_phone_alone(boundary_left, boundary_right, state) ? def_.entries[entry.base] : entry;
+  return def_.senone(phone, state);
+}
+
+// The tied state (pack_senone) of every pair of contexts the compiler can give the phone:
 // inside a word its neighbours, at a word boundary the boundary phone, which
 // stands for silence (the source's triphones beside silence at the
 // beginning, end or both of a word).
@@ -76,7 +90,7 @@ ContextTable ModelImporter::context_table(std::uint32_t pack_phone, std::uint32_
         ++report_.context_pairs;
         if (!exact) ++report_.backed_off_pairs;
       }
-      t.values.push_back(def_.senone(def_.entries[entry], state));
+      t.values.push_back(pack_senone(def_.entries[entry], l == boundary, r == boundary, state));
     }
   }
   return t;
@@ -163,9 +177,10 @@ void ModelImporter::measure_agreement() {
     } else {
       report_.met_states += def_.states;
       for (std::uint32_t k = 0; k < def_.states; ++k) {
+        if (takes_phone_alone(begins, ends, k)) ++report_.edge_states;
         bool agrees = true;
         for (std::uint32_t s = 0; s < streams_; ++s) {
-          const auto record = records_.find(def_.senone(e, k) * streams_ + s);
+          const auto record = records_.find(pack_senone(e, begins, ends, k) * streams_ + s);
           agrees = agrees && record != records_.end() && walk(pack_of[e.base], s, k, left, right) == record->second;
         }
         if (agrees) ++report_.agreeing_states;

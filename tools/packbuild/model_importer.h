@@ -28,6 +28,9 @@ class ModelImporter {
   void check_front_end() const;
   void make_header();
   void make_questions();
+  bool takes_phone_alone(bool boundary_left, bool boundary_right, std::uint32_t state) const;
+  std::uint32_t pack_senone(const SourcePhone& entry, bool boundary_left, bool boundary_right,
+                            std::uint32_t state) const;
   ContextTable context_table(std::uint32_t pack_phone, std::uint32_t state);
   void make_trees();
   std::uint32_t walk(std::uint32_t pack_phone, std::uint32_t stream, std::uint32_t state,
