@@ -83,6 +83,8 @@ TEST_F(EverydayPackage, SynthesisedSpeechIsHeardAsWhatItSays) {
       {"play music", "PLAY MUSIC", "command 5"},
       {"volume fifty percent", "VOLUME FIFTY PERCENT", "command 8, value 50"},
       {"set heating to twenty one degrees", "SET HEATING TO TWENTY ONE DEGREES", "command 9, value 21"},
+      // A number after another word: its first phone beside FOR, not silence.
+      {"start a timer for eighty one", "START A TIMER FOR EIGHTY ONE", "command 10, value 81"},
   };
   for (const auto& c : cases) {
     const std::string wav = synthesise(*dir_, c.spoken);
