@@ -47,6 +47,14 @@ class ByteReader {
     position_ += 4;
     return true;
   }
+  // count 16-bit values into values (resized to count); false, with values
+  // and the cursor untouched, when fewer are left.
+  bool u16s(std::uint64_t count, std::vector<std::uint16_t>& values) {
+    if (remaining() / 2 < count) return false;
+    values.resize(count);
+    for (auto& value : values) u16(value);
+    return true;
+  }
   bool i32(std::int32_t& value) {
     std::uint32_t raw = 0;
     if (!u32(raw)) return false;

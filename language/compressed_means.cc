@@ -18,11 +18,7 @@ bool read_short_counted(const std::string& path, bool skip_unused, std::uint64_t
   ByteReader reader(*bytes);
   std::uint16_t unused = 0;
   if (!reader.u16(count) || (skip_unused && !reader.u16(unused))) return false;
-  const std::uint64_t wanted = count * width;
-  if (reader.remaining() / 2 < wanted) return false;
-  values.resize(wanted);
-  for (auto& value : values) reader.u16(value);
-  return true;
+  return reader.u16s(count * width, values);
 }
 
 bool read_correction_numbers(const std::string& path, std::vector<std::uint16_t>& words) {
@@ -30,10 +26,7 @@ bool read_correction_numbers(const std::string& path, std::vector<std::uint16_t>
   if (!bytes) return false;
   ByteReader reader(*bytes);
   std::uint32_t count = 0;
-  if (!reader.u32(count) || reader.remaining() / 2 < count) return false;
-  words.resize(count);
-  for (auto& word : words) reader.u16(word);
-  return true;
+  return reader.u32(count) && reader.u16s(count, words);
 }
 
 }  // namespace

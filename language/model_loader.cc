@@ -65,11 +65,7 @@ bool read_scale(const std::string& path, std::uint32_t dimension, std::vector<st
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
   ByteReader reader(*bytes);
-  const std::uint64_t wanted = 2 * std::uint64_t{dimension};
-  if (reader.remaining() / 2 < wanted) return false;
-  scale.resize(wanted);
-  for (auto& value : scale) reader.u16(value);
-  return true;
+  return reader.u16s(2 * std::uint64_t{dimension}, scale);
 }
 
 bool read_trees(const std::string& dir, ModelTables& tables) {
@@ -99,11 +95,7 @@ bool read_weights(const std::string& path, ModelTables& tables) {
   if (!bytes) return false;
   ByteReader reader(*bytes);
   std::uint32_t count = 0;
-  if (!reader.u32(count) || !reader.u16(tables.weight_stride)) return false;
-  if (reader.remaining() / 2 < count) return false;
-  tables.weights.resize(count);
-  for (auto& weight : tables.weights) reader.u16(weight);
-  return true;
+  return reader.u32(count) && reader.u16(tables.weight_stride) && reader.u16s(count, tables.weights);
 }
 
 // Record i + 1 starts where record i ends; every record must lie wholly
@@ -133,10 +125,7 @@ bool read_silence_model(const std::string& path, std::vector<std::uint16_t>& sil
   if (!bytes) return false;
   ByteReader reader(*bytes);
   std::uint16_t count = 0;
-  if (!reader.u16(count) || reader.remaining() / 2 < count) return false;
-  silence.resize(count);
-  for (auto& value : silence) reader.u16(value);
-  return true;
+  return reader.u16(count) && reader.u16s(count, silence);
 }
 
 void size_work_tables(const ModelTables& tables, WorkTables& work) {
