@@ -15,6 +15,7 @@ allowed_files=(
   "share/voderurodazeze/examples/*.cfg"
   "share/voderurodazeze/english-pack/*"
   "share/doc/voderurodazeze/copyright" "share/doc/voderurodazeze/README.md"
+  "share/doc/voderurodazeze/NOTICE"
 )
 
 check_file_list() {
@@ -26,7 +27,7 @@ check_file_list() {
   done
   for file in share/voderurodazeze/examples/everyday.cfg share/voderurodazeze/examples/full.cfg \
               share/voderurodazeze/english-pack/README.md share/voderurodazeze/english-pack/source/magic_words.txt \
-              share/doc/voderurodazeze/copyright; do
+              share/doc/voderurodazeze/copyright share/doc/voderurodazeze/NOTICE; do
     [ -s "$prefix/$file" ] || fail "$file is missing"
   done
   [ -x "$prefix/share/voderurodazeze/english-pack/build-english-pack.sh" ] ||
