@@ -136,8 +136,8 @@ std::uintmax_t output_bytes(const std::filesystem::path& dir) {
 bool load(Engine& engine, benchmark::State& state) {
   engine.mode_flags = 2;
   engine.byte_order = 1;
-  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) ==
-      vrz::netcomp::LoadResult::kLoaded) {
+  if (vrz::language::load_language_files(engine.language, pack().path, "", "", "", 1, 2) ==
+      vrz::language::LoadResult::kLoaded) {
     return true;
   }
   state.SkipWithError("the pack did not load");

@@ -14,10 +14,11 @@
 
 namespace {
 
+namespace language = vrz::language;
 namespace netcomp = vrz::netcomp;
 
 struct Setup {
-  std::unique_ptr<netcomp::LanguageData> language = std::make_unique<netcomp::LanguageData>();
+  std::unique_ptr<language::LanguageData> language = std::make_unique<language::LanguageData>();
   std::string output_dir;
 };
 
@@ -27,8 +28,8 @@ Setup& setup() {
     std::setlocale(LC_CTYPE, "");
     const std::string pack =
         vrz::fuzz::write_scratch_pack(vrz::fuzz::demo_pack_source(), "grammar");
-    if (netcomp::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
-        netcomp::LoadResult::kLoaded) {
+    if (language::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
+        language::LoadResult::kLoaded) {
       __builtin_trap();  // the demo pack must load
     }
     s.output_dir = (vrz::fuzz::scratch_dir() / "grammar-out").string();

@@ -28,7 +28,7 @@ const std::string& pack_dir() {
 
 // The words whose entries the dictionary holds (narrow alphabets only: wide
 // ones store letter codes), at most kKeysLookedUp of them.
-std::vector<std::string> dictionary_words(const vrz::netcomp::Lexicon& lexicon) {
+std::vector<std::string> dictionary_words(const vrz::language::Lexicon& lexicon) {
   std::vector<std::string> words;
   if (lexicon.wide_alphabet()) return words;
   const auto& dictionary = lexicon.dictionary();
@@ -39,11 +39,11 @@ std::vector<std::string> dictionary_words(const vrz::netcomp::Lexicon& lexicon) 
 }
 
 // Every lookup of the word the compiler may make; true when all succeeded.
-bool look_up(vrz::netcomp::Lexicon& lexicon, const std::string& word) {
+bool look_up(vrz::language::Lexicon& lexicon, const std::string& word) {
   int count = 0;
   if (lexicon.count_pronunciations(word, count) != 0) return false;
   bool all_found = true;
-  vrz::netcomp::PhoneSequence phones;
+  vrz::language::PhoneSequence phones;
   std::string text;
   for (int variant = 0; variant <= std::min(count, kVariantsTried); ++variant) {
     all_found = lexicon.lookup_pronunciation(word, variant, phones, &text) == 0 && all_found;
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int mode = 2 | (data[0] & 1);
   const std::size_t alphabet_size = std::min<std::size_t>(data[1] | data[2] << 8, size - 3);
   const std::string& dir = pack_dir();
-  vrz::fuzz::write_file(dir + vrz::netcomp::kAlphabetFile,
+  vrz::fuzz::write_file(dir + vrz::language::kAlphabetFile,
                         vrz::fuzz::input_text(data + 3, alphabet_size));
-  vrz::fuzz::write_file(dir + vrz::netcomp::kDictionaryFile,
+  vrz::fuzz::write_file(dir + vrz::language::kDictionaryFile,
                         vrz::fuzz::input_text(data + 3 + alphabet_size, size - 3 - alphabet_size));
-  vrz::netcomp::Lexicon lexicon;
+  vrz::language::Lexicon lexicon;
   if (lexicon.load_lexicon(dir, "", "", mode) != 0) return 0;
   bool every_key_found = true;
   for (const std::string& word : dictionary_words(lexicon)) {

@@ -106,12 +106,12 @@ void write_edited_files(VariantPack& pack, const std::uint8_t* edits, std::size_
 // Load, grammar and write stage as a run makes them; true when all succeeded.
 bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversion) {
   namespace netcomp = vrz::netcomp;
-  netcomp::LanguageData language;
+  vrz::language::LanguageData language;
   netcomp::ParsedGrammar parsed;
   netcomp::ExpansionState expansion;
   const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
-  if (netcomp::load_language_files(language, pack_dir, "", "", "", byte_order, 2) !=
-          netcomp::LoadResult::kLoaded ||
+  if (vrz::language::load_language_files(language, pack_dir, "", "", "", byte_order, 2) !=
+          vrz::language::LoadResult::kLoaded ||
       netcomp::parse_grammar_text(kGrammar, settings.silence, parsed) !=
           netcomp::ParseResult::kParsed ||
       netcomp::expand_network(settings, language, parsed.network, expansion) !=

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -67,4 +67,4 @@ class ByteReader {
   std::size_t position_ = 0;
 };
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

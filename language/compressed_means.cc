@@ -5,7 +5,7 @@
 #include "language/byte_reader.h"
 #include "language/model_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool read_compressed_means(const std::string& model_dir, std::uint32_t dimension
   return true;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

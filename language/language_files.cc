@@ -1,6 +1,6 @@
 #include "language/language_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 void free_language_data(LanguageData& data) {
   data.model.tables.clear();
@@ -33,4 +33,4 @@ LoadResult load_language_files(LanguageData& data, const std::string& language_d
   return LoadResult::kModelUnreadable;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -8,7 +8,7 @@
 #include "language/lexicon.h"
 #include "language/model_loader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // Everything loaded from the language directory: lexicon and acoustic model.
 struct LanguageData {
@@ -34,4 +34,4 @@ LoadResult load_language_files(LanguageData& data, const std::string& language_d
 // Frees every model table and work table; may run more than once.
 void free_language_data(LanguageData& data);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -6,7 +6,7 @@
 
 #include "testutil/temp_dir.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 using testutil::TempDir;
@@ -343,4 +343,4 @@ TEST_F(LanguageFilesTest, LexiconFailureIsResultTwo) {
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -5,7 +5,7 @@
 
 #include "language/byte_reader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
@@ -238,4 +238,4 @@ int Lexicon::next_pronunciation(PhoneSequence& out, std::string* text) {
   }
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -13,7 +13,7 @@
 #include "language/edit_script.h"
 #include "language/pronunciation_dictionary.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // The lexicon's files in the language directory.
 inline constexpr const char* kAlphabetFile = "LRS-14.bin";
@@ -94,4 +94,4 @@ class Lexicon {
 // Upper-cases ASCII and locale letters by the process's character classes.
 std::string upper_case_word(const std::string& word);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -4,7 +4,7 @@
 
 #include "testutil/temp_dir.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 using testutil::TempDir;
@@ -212,4 +212,4 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -4,7 +4,7 @@
 
 #include "language/byte_reader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 HeaderRead read_model_header(const std::string& path, ModelHeader& header) {
   const auto bytes = read_file_bytes(path);
@@ -36,4 +36,4 @@ bool header_is_supported(const ModelHeader& header) {
   return header.packed_counts == 0 || header.weight_mode != 0;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

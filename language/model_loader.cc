@@ -6,7 +6,7 @@
 #include "language/compressed_means.h"
 #include "language/model_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
@@ -205,4 +205,4 @@ int load_acoustic_model(const std::string& model_dir, AcousticModel& model) {
   return result;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -5,7 +5,7 @@
 #include "language/byte_reader.h"
 #include "language/dictionary_format.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace fmt = dictionary_format;
 
@@ -143,4 +143,4 @@ std::optional<PronunciationDictionary> read_pronunciation_dictionary(const std::
   return dictionary;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

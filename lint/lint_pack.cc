@@ -75,16 +75,16 @@ std::variant<std::vector<std::string>, std::string> LintPack::extension_words(co
 
 Pronunciation LintPack::pronounce(const std::string& word) {
   if (!lexicon_) {
-    lexicon_ = std::make_unique<netcomp::Lexicon>();
+    lexicon_ = std::make_unique<language::Lexicon>();
     if (lexicon_->load_lexicon(pack_dir_, "", "", kLexiconMode) != 0) {
-      lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + netcomp::kDictionaryFile +
-                         ", " + netcomp::kPhoneTableFile + ", " + netcomp::kAlphabetFile +
+      lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + language::kDictionaryFile +
+                         ", " + language::kPhoneTableFile + ", " + language::kAlphabetFile +
                          ") cannot be loaded";
     }
   }
   if (!lexicon_problem_.empty()) return Pronunciation::kNoLexicon;
   if (word.find('+') != std::string::npos) return Pronunciation::kMissing;
-  netcomp::PhoneSequence phones;
+  language::PhoneSequence phones;
   switch (lexicon_->lookup_pronunciation(word, 1, phones)) {
     case 0: break;
     case 4: return Pronunciation::kMissing;

@@ -54,7 +54,7 @@ class LintPack {
   std::unique_ptr<WordSuggester> suggester_;
   ExtensionRegistry registry_;
   std::optional<std::optional<std::string>> extension_table_;  // outer: read yet
-  std::unique_ptr<netcomp::Lexicon> lexicon_;
+  std::unique_ptr<language::Lexicon> lexicon_;
   std::string lexicon_problem_;
 };
 

@@ -4,14 +4,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "proof/package_consistency.h"
 #include "proof/package_format.h"
 
 namespace vrz::listen {
 namespace {
 
-namespace conventions = netcomp::model_conventions;
+namespace conventions = language::model_conventions;
 using std::to_string;
 
 // Raised inside the reader when the package cannot be listened to; caught at

@@ -10,7 +10,7 @@ namespace {
 // What the stages of one run make, each group filled by its own stage. It
 // lives on the heap: the model tables and the networks are large.
 struct StageData {
-  LanguageData language;
+  language::LanguageData language;
   ParsedGrammar parsed;
   ExpansionState expansion;
 };
@@ -38,7 +38,7 @@ bool files_written(const CompileOptions& options, StageData& data) {
 CompileFailure run_stages(const CompileOptions& options, const std::string& text,
                           MessageSink& messages, LanguageLoader load, StageData& data) {
   if (load(data.language, options.language_dir, options.language_subdir, "", "",
-           options.byte_order, options.mode_flags) != LoadResult::kLoaded) {
+           options.byte_order, options.mode_flags) != language::LoadResult::kLoaded) {
     messages.line("Files missing");
     return CompileFailure::kLanguageFiles;
   }

@@ -14,7 +14,7 @@
 namespace vrz::netcomp {
 
 // The stage that loads the language files; load_language_files in a run.
-using LanguageLoader = LoadResult (*)(LanguageData& data, const std::string& language_dir,
+using LanguageLoader = language::LoadResult (*)(language::LanguageData& data, const std::string& language_dir,
                                const std::string& language_subdir,
                                const std::string& lexicon_subdir,
                                const std::string& model_subdir, int byte_order, int mode_flags);
@@ -44,6 +44,6 @@ struct CompileResult {
 };
 
 CompileResult compile_network(const CompileOptions& options, const std::string& grammar_text,
-                              MessageSink& messages, LanguageLoader load = &load_language_files);
+                              MessageSink& messages, LanguageLoader load = &language::load_language_files);
 
 }  // namespace vrz::netcomp

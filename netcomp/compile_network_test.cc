@@ -41,12 +41,12 @@ const std::string& grammar_pack() {
   return pack;
 }
 
-LoadResult successful_load(LanguageData& data, const std::string& language_dir,
+language::LoadResult successful_load(language::LanguageData& data, const std::string& language_dir,
                            const std::string& language_subdir, const std::string& lexicon_subdir,
                            const std::string& model_subdir, int byte_order, int mode_flags) {
   last_load = LoadCall{last_load.calls + 1, language_dir,  language_subdir, lexicon_subdir,
                        model_subdir,        byte_order,    mode_flags};
-  return load_language_files(data, grammar_pack(), "", "", "", byte_order, 2);
+  return language::load_language_files(data, grammar_pack(), "", "", "", byte_order, 2);
 }
 
 const char* const kLoaded = " Language files sucessfully loaded \n";

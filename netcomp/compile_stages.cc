@@ -21,9 +21,9 @@ bool forbidden_by_mode(const ExpansionSettings& settings) {
 
 // The network files, then the model files, then the optional conversion of
 // means and variances, then the switch file; false at the first that fails.
-bool write_all(const OutputSettings& output, AcousticModel& model, const WordNetwork& network,
+bool write_all(const OutputSettings& output, language::AcousticModel& model, const WordNetwork& network,
                const ExpansionState& expansion) {
-  const ModelHeader& header = model.header;
+  const language::ModelHeader& header = model.header;
   const bool low_byte_first = output.byte_order != 0;
   const std::vector<std::int32_t> no_states;
   const NetworkView view{
@@ -73,7 +73,7 @@ ParseResult parse_grammar_text(const std::string& text, SilenceWord silence,
   return parse_grammar(parsed) == 0 ? ParseResult::kParsed : ParseResult::kRejected;
 }
 
-ExpandResult expand_network(const ExpansionSettings& settings, const LanguageData& language,
+ExpandResult expand_network(const ExpansionSettings& settings, const language::LanguageData& language,
                             WordNetwork& network, ExpansionState& expansion) {
   expansion.clear_tables();
   if (forbidden_by_mode(settings)) return ExpandResult::kForbiddenSettings;
@@ -99,9 +99,9 @@ ExpandResult expand_network(const ExpansionSettings& settings, const LanguageDat
   return built ? ExpandResult::kExpanded : ExpandResult::kFailed;
 }
 
-WriteResult write_network_files(const OutputSettings& output, AcousticModel& model,
+WriteResult write_network_files(const OutputSettings& output, language::AcousticModel& model,
                                 const WordNetwork& network, const ExpansionState& expansion) {
-  const ModelHeader& header = model.header;
+  const language::ModelHeader& header = model.header;
   if ((header.byte_means != 0 && output.normalisation.mean == 0) ||
       (header.byte_variances != 0 && output.normalisation.variance == 0)) {
     return WriteResult::kNeedsNormalisation;

@@ -38,7 +38,7 @@ enum class ExpandResult {
 // more), then builds the word models, the triphone table and the model
 // states into expansion, emptied first. The lexicon keeps its lookup
 // position, so the language data is not read-only.
-ExpandResult expand_network(const ExpansionSettings& settings, const LanguageData& language,
+ExpandResult expand_network(const ExpansionSettings& settings, const language::LanguageData& language,
                             WordNetwork& network, ExpansionState& expansion);
 
 // How the model's mean and variance vectors are normalised when written.
@@ -61,7 +61,7 @@ enum class WriteResult {
 
 // Writes the network files and the model files (filling the model's work
 // tables) into the output directory.
-WriteResult write_network_files(const OutputSettings& output, AcousticModel& model,
+WriteResult write_network_files(const OutputSettings& output, language::AcousticModel& model,
                                 const WordNetwork& network, const ExpansionState& expansion);
 
 }  // namespace vrz::netcomp

@@ -40,6 +40,6 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
 // vector kinds ask, and writes the quantised files and "scale.bin" to
 // output_dir in the selected byte order. 0 on success, 1 on failure.
 int convert_model(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-                  int variance_switch, const ModelHeader& header, bool low_byte_first);
+                  int variance_switch, const language::ModelHeader& header, bool low_byte_first);
 
 }  // namespace vrz::netcomp

@@ -56,7 +56,7 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, c.model});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), ExpandResult::kExpanded) << c.name;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.name;
   }
@@ -85,7 +85,7 @@ TEST(NetworkExpansion, StatesFollowTheWordNetwork) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), ExpandResult::kExpanded)
         << c.name;
     EXPECT_EQ(describe_states(loaded.engine), c.states) << c.name;
@@ -127,7 +127,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, dictionary, kTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded);
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded);
     EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), ExpandResult::kExpanded)
         << c.variant_max;
     EXPECT_EQ(arc_lists(loaded.engine), c.arcs) << c.variant_max;
@@ -191,7 +191,7 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, kNoTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
     EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, c.variant_max, 0, 1), c.result) << c.name;
     EXPECT_EQ(loaded.engine.expansion.failure.message, c.message) << c.name;
   }
@@ -207,13 +207,13 @@ TEST(NetworkExpansion, WithoutALexiconNoWordIsPronounced) {
 
 TEST(NetworkExpansion, PronunciationOfGrammarWords) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1 q2", "AN q3"}, kNoTrees});
-  Lexicon* lexicon = loaded.engine.language.lexicon.get();
+  language::Lexicon* lexicon = loaded.engine.language.lexicon.get();
   const struct {
     std::string word;
     int variant_max;
     int selection;
     int result;
-    PhoneSequence phones;
+    language::PhoneSequence phones;
   } cases[] = {
       {"AN", 1, 0, 0, {1, 2}},
       {"an", 3, 0, 0, {1, 2}},
@@ -224,7 +224,7 @@ TEST(NetworkExpansion, PronunciationOfGrammarWords) {
       {"AN+1", 1, 0, kNotLookedUp, {}},
   };
   for (const auto& c : cases) {
-    PhoneSequence phones;
+    language::PhoneSequence phones;
     EXPECT_EQ(pronounce_word(lexicon, c.word, c.variant_max, c.selection, phones), c.result)
         << c.word << " " << c.variant_max << " " << c.selection;
     EXPECT_EQ(phones, c.phones) << c.word;

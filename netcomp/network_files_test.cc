@@ -118,7 +118,7 @@ TEST(NetworkFiles, WriteStageResults) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}, c.model});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
     ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
               ExpandResult::kExpanded)
         << c.name;

@@ -26,6 +26,6 @@ int argument_number(const std::string& element);
 // 8 take the variant maximum 1, selection 0 and silence 1, fewer than 11
 // cannot write. Returns the exit status: 0, or 1 when a stage failed.
 int run_argument_vector(const std::vector<std::string>& args, const std::string& grammar_text,
-                        std::ostream& out = std::cout, LanguageLoader load = &load_language_files);
+                        std::ostream& out = std::cout, LanguageLoader load = &language::load_language_files);
 
 }  // namespace vrz::netcomp

@@ -54,7 +54,7 @@ LoadedEngine::LoadedEngine(const PackRecipe& recipe, int byte_order)
     : pack(build_pack(dir, recipe)) {
   engine.mode_flags = 2;
   engine.byte_order = byte_order;
-  load_result = load_language_files(engine.language, pack, "", "", "", byte_order, 2);
+  load_result = language::load_language_files(engine.language, pack, "", "", "", byte_order, 2);
 }
 
 std::string describe_states(const Engine& engine) {

@@ -38,7 +38,7 @@ struct Engine {
 
   int mode_flags = 2;
   int byte_order = 0;
-  LanguageData language;
+  language::LanguageData language;
   ParsedGrammar parsed;
   ExpansionState expansion;
 };
@@ -51,7 +51,7 @@ struct LoadedEngine {
   testutil::TempDir dir;
   std::string pack;
   Engine engine;
-  LoadResult load_result = LoadResult::kModelUnreadable;
+  language::LoadResult load_result = language::LoadResult::kModelUnreadable;
 };
 
 // The state network in one line per part:

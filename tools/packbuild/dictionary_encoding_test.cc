@@ -8,7 +8,7 @@
 namespace vrz::packbuild {
 namespace {
 
-using netcomp::PhoneSequence;
+using language::PhoneSequence;
 
 PronunciationSource line(const std::string& word, std::vector<std::string> phones) {
   return {word, std::move(phones), 1};
@@ -32,7 +32,7 @@ class DictionaryRoundTrip : public ::testing::Test {
   }
 
   testutil::TempDir dir;
-  netcomp::Lexicon lexicon;
+  language::Lexicon lexicon;
 };
 
 TEST_F(DictionaryRoundTrip, SharesKeyAndScriptPrefixes) {

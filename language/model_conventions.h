@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vrz::netcomp::model_conventions {
+namespace vrz::language::model_conventions {
 
 // Scores are costs: negative natural logarithms in units of 1/256.
 inline constexpr double kCostUnitsPerNat = 256.0;
@@ -106,4 +106,4 @@ inline constexpr FrontEnd kFrontEnd{};
 // The package's model header for an imported model.
 inline constexpr int kStaticWidth = 11;  // the largest the loader takes; unused by scoring
 
-}  // namespace vrz::netcomp::model_conventions
+}  // namespace vrz::language::model_conventions
