@@ -144,7 +144,7 @@ void compile_recognition_network(const RunContext& context, const OutputLocation
 // The package must hold what the configuration says before it is published.
 void prove_staged_package(const OutputLocation& output, const RunLists& lists) {
   if (auto failure = proof::self_check(output.write_dir, lists.written)) {
-    throw RunError::error(ExitStatus::kWrongPackage, *failure);
+    throw RunError::error(ExitStatus::kWrongPackage, failure->message);
   }
 }
 

@@ -12,7 +12,7 @@ HeaderRead read_model_header(const std::string& path, ModelHeader& header) {
     header = ModelHeader();
     return HeaderRead::defaults;
   }
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::array<std::int32_t*, ModelHeader::kAllValues> fields = {
       &header.dimension,         &header.static_width, &header.byte_means,
       &header.byte_variances,    &header.mean_offset,  &header.reserved1,

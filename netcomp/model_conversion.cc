@@ -25,7 +25,7 @@ struct VectorFile {
 std::optional<VectorFile> read_vector_file(const std::string& path, std::size_t dimension) {
   const auto bytes = language::read_file_bytes(path);
   if (!bytes) return std::nullopt;
-  language::ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   VectorFile file;
   if (!reader.u16(file.count)) return std::nullopt;
   const std::size_t total = std::size_t{file.count} * 2 * dimension;
@@ -60,7 +60,7 @@ bool convert_vectors(const std::string& input_dir, const std::string& output_dir
 bool read_scale_buffer(const std::string& path, std::vector<std::uint16_t>& scale) {
   const auto bytes = language::read_file_bytes(path);
   if (!bytes) return true;
-  language::ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   if (reader.remaining() / 2 < scale.size()) return false;
   for (auto& value : scale) reader.u16(value);
   return true;
@@ -70,7 +70,7 @@ bool convert(const std::string& input_dir, const std::string& output_dir, int me
              int variance_switch, const language::ModelHeader& header, bool low_byte_first) {
   const auto dimension_file = language::read_file_bytes(input_dir + kDimensionInput);
   if (!dimension_file) return false;
-  language::ByteReader dimension_reader(*dimension_file);
+  ByteCursor dimension_reader(*dimension_file);
   std::uint16_t dimension_value = 0;
   if (!dimension_reader.u16(dimension_value) || dimension_value == 0) return false;
   const std::size_t dimension = dimension_value;

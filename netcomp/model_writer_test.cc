@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netcomp/state_tying.h"
+#include "testutil/file_words.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::netcomp {
@@ -77,17 +78,8 @@ language::AcousticModel context_free_model() {
 
 const std::vector<Triphone> kTwoPhones = {kSilenceTriphone, {0, 255, 255}, {1, 255, 255}};
 
-Words words_of(const std::string& bytes) {
-  Words words;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                               static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-  }
-  return words;
-}
-
 Words file_words(const TempDir& dir, const std::string& name) {
-  return words_of(read_file(dir.file(name)));
+  return testutil::file_words(dir.file(name));
 }
 
 TEST(ModelWriter, ContextFreeModelWordForWord) {

@@ -12,6 +12,7 @@
 #include "netcomp/runner_arguments.h"
 #include "netcomp/testing/test_pack.h"
 #include "netcomp/word_output.h"
+#include "testutil/file_words.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::netcomp {
@@ -19,19 +20,9 @@ namespace {
 
 using testing::LoadedEngine;
 using testing::PackRecipe;
+using testutil::file_words;
 using testutil::read_file;
 using testutil::TempDir;
-
-std::vector<std::uint16_t> words_of(const std::string& bytes, bool low_byte_first) {
-  std::vector<std::uint16_t> words;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<std::uint8_t>(bytes[i]);
-    const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
-    words.push_back(
-        static_cast<std::uint16_t>(low_byte_first ? first | second << 8 : first << 8 | second));
-  }
-  return words;
-}
 
 TEST(WriteWord, RangeAndByteOrder) {
   const struct {
@@ -72,12 +63,12 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
               ExpandResult::kExpanded);
     TempDir out;
     ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), WriteResult::kWritten);
-    const bool low = byte_order != 0;
-    EXPECT_EQ(words_of(read_file(out.file("boot5501.bin")), low), network) << byte_order;
+    const Endian order = byte_order != 0 ? Endian::kLittle : Endian::kBig;
+    EXPECT_EQ(file_words(out.file("boot5501.bin"), order), network) << byte_order;
     EXPECT_EQ(read_file(out.file("boot5502.bin")), "_SIL\nA\n");
-    EXPECT_EQ(words_of(read_file(out.file("boot5503.bin")), low),
+    EXPECT_EQ(file_words(out.file("boot5503.bin"), order),
               (std::vector<std::uint16_t>{255, 4, 9}));
-    EXPECT_EQ(words_of(read_file(out.file("boot5516.bin")), low),
+    EXPECT_EQ(file_words(out.file("boot5516.bin"), order),
               (std::vector<std::uint16_t>{0, 0, static_cast<std::uint16_t>(byte_order)}));
   }
   // The byte orders differ byte for byte: 35 is 0x23, 0x00 low byte first.
@@ -92,7 +83,7 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
 TEST(NetworkFiles, SwitchFileCutsTheSwitchesToSixteenBits) {
   TempDir out;
   ASSERT_TRUE(write_switch_file(out.path().string(), 0x12345, -1, 1, true));
-  EXPECT_EQ(words_of(read_file(out.file("boot5516.bin")), true),
+  EXPECT_EQ(file_words(out.file("boot5516.bin")),
             (std::vector<std::uint16_t>{0x2345, 0xFFFF, 1}));
   EXPECT_FALSE(write_switch_file(out.path().string(), 0, 0, 70000, true));
 }
@@ -164,7 +155,7 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
     EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), c.result) << c.words;
     if (c.result == WriteResult::kWritten) {
       // Word 0 and the positions wrap at 16 bits.
-      const std::vector<std::uint16_t> words = words_of(read_file(out.file("boot5501.bin")), true);
+      const std::vector<std::uint16_t> words = file_words(out.file("boot5501.bin"));
       EXPECT_GT(words.size(), 65537u);
       EXPECT_EQ(words[0], (words.size() - 1) & 0xFFFF);
       EXPECT_EQ(words[2], 65535);
