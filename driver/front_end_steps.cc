@@ -27,8 +27,7 @@ GrammarOptions grammar_options(const RunContext& context) {
   GrammarOptions options;
   options.fuzzy = context.fuzzy;
   options.stabilizer = context.stabilizer;
-  options.stabilizer_off = context.stabilizer_off;
-  options.optimizer_off = context.optimizer_off;
+  options.optimizer = !context.optimizer_off;
   options.state_detection = context.state_detection;
   return options;
 }

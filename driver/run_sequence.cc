@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/run_error.h"
+#include "config/configuration.h"
 #include "config/line_reader.h"
 #include "config/settings_table.h"
 #include "driver/command_line.h"
@@ -36,7 +37,7 @@ struct RunLists {
   ConsoleSink console;  // warnings and progress lines of the stages
   LineList compound_list;
   std::optional<std::string> config_text;  // as read, for the configuration checker
-  NumberedLines config;
+  std::optional<Configuration> configuration;
   SettingsTable settings;
   MagicWordTable magic_words;
   Vocabulary vocabulary;  // the word list, after strip_underscores
@@ -83,15 +84,16 @@ void read_language_inputs(RunContext& context, RunLists& lists) {
 
 // Both generation passes; the grammar text for the compiler.
 void generate_grammar_text(RunContext& context, RunLists& lists) {
-  GrammarOptions options = grammar_options(context);
-  GrammarInputs inputs{lists.config.lines, lists.vocabulary, lists.magic_words, *lists.extensions,
-                       lists.settings, lists.console};
-  context.grammar_text = generate_grammar(inputs, options, lists.grammar);
-  context.stabilizer = options.stabilizer;
+  const GrammarInputs inputs{*lists.configuration, lists.vocabulary, lists.magic_words,
+                             *lists.extensions,    lists.settings,   lists.console};
+  GeneratedGrammar generated = generate_grammar(inputs, grammar_options(context));
+  context.grammar_text = std::move(generated.text);
+  lists.grammar = std::move(generated.tables);
+  context.stabilizer = lists.grammar.stabilizer;
   context.magic_line_list = lists.grammar.magic_line_list;
   const std::vector<std::string> stabilizers =
       context.stabilizer ? stabilizer_word_list() : std::vector<std::string>();
-  lists.written = written_configuration(lists.config, lists.vocabulary, *lists.extensions,
+  lists.written = written_configuration(*lists.configuration, lists.vocabulary, *lists.extensions,
                                         context.magic_line_list, stabilizers);
 }
 
@@ -99,7 +101,7 @@ void generate_grammar_text(RunContext& context, RunLists& lists) {
 // checker's report on a failed run.
 void read_configuration(const RunContext& context, RunLists& lists) {
   lists.config_text = read_text_input(context.config_path, InputFile::kRequired);
-  lists.config = read_numbered_lines(*lists.config_text, ContinuationFaults::kEndRun);
+  lists.configuration.emplace(read_numbered_lines(*lists.config_text, ContinuationFaults::kEndRun));
 }
 
 // With --grammar, the grammar text is also saved for the user.
@@ -169,7 +171,7 @@ void write_package(const RunContext& context, RunLists& lists) {
   read_boot_file_table(output.write_dir, boot_table);
   write_command_file(output, std::string(kCommandFile),
                      {lists.grammar.magic_words, lists.magic_words, lists.grammar.word_index,
-                      boot_table, lists.grammar.slot_table, lists.config.lines,
+                      boot_table, lists.grammar.slot_table, *lists.configuration,
                       context.magic_line_list, *lists.extensions, lists.settings,
                       {false, context.fuzzy}});
   prove_staged_package(output, lists);
@@ -187,7 +189,7 @@ void report_configuration_errors(const RunContext& context, RunLists& lists) {
   lint::LintOptions options{context.source_dir, context.word_list_path, context.fuzzy};
   try {
     // The run is over: its copy of the lines is given back first.
-    lists.config = NumberedLines();
+    lists.configuration.reset();
     const lint::LintResult result = lint::lint_configuration_text(std::move(*lists.config_text), options);
     std::cerr << lint::format_lint_errors(context.config_path, result, options, kMostErrorsListed)
               << std::flush;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "proof/self_check.h"
 #include "vocab/extension_registry.h"
 #include "vocab/vocabulary.h"
@@ -16,7 +16,7 @@
 namespace vrz {
 
 // magic_line_list: the accepted magic words in configuration order.
-proof::SelfCheckInput written_configuration(const NumberedLines& config, const Vocabulary& vocabulary,
+proof::SelfCheckInput written_configuration(const Configuration& configuration, const Vocabulary& vocabulary,
                                             ExtensionRegistry& extensions,
                                             const std::vector<std::string>& magic_line_list,
                                             const std::vector<std::string>& stabilizer_words);

@@ -113,13 +113,12 @@ LineList configuration_lines(const std::string& text) {
 
 std::string generate_grammar_text(const LineList& config_lines, const FrontEndPack& pack) {
   const RunContext context;
-  GrammarOptions options = grammar_options(context);
+  const Configuration configuration = Configuration::from_lines(config_lines);
   ExtensionRegistry extensions(pack.dir);
   SettingsTable settings;
-  GrammarTables tables;
   DiscardingSink messages;
-  GrammarInputs inputs{config_lines, pack.vocabulary, pack.magic_words, extensions, settings, messages};
-  return generate_grammar(inputs, options, tables);
+  const GrammarInputs inputs{configuration, pack.vocabulary, pack.magic_words, extensions, settings, messages};
+  return generate_grammar(inputs, grammar_options(context)).text;
 }
 
 void note_complete_run() { complete_run = true; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/line_reader.h"
 #include "lint/config_lint.h"
 #include "lint/lint_pack.h"
@@ -39,9 +40,7 @@ struct Command {
 
 class Linter {
  public:
-  Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
-      : config_(without_byte_order_mark(std::move(config))), lines_(config_.lines), pack_(pack),
-        options_(options), read_(lines_.size(), false) {}
+  Linter(NumberedLines config, LintPack& pack, const LintOptions& options);
 
   std::vector<LintProblem> run();
 
@@ -66,7 +65,8 @@ class Linter {
                               const std::vector<std::string>& heard_variants);
   void add_entry(const EntryWord& entry);
   void check_commands();
-  void check_command(std::size_t number, std::size_t i);
+  void check_command_section(const CommandSection& section);
+  void check_command(const CommandSection& section);
   void report_unknown_word(std::size_t i, const std::string& word);
   void use_word(const std::string& word, std::size_t line);
   void use_extension(const std::string& key, std::size_t line);
@@ -76,11 +76,12 @@ class Linter {
   void check_pronunciations();
   void check_unread_lines();
 
-  NumberedLines config_;
+  Configuration configuration_;
   const LineList& lines_;
   LintPack& pack_;
   const LintOptions& options_;
   std::vector<bool> read_;
+  std::vector<bool> is_key_line_;
   std::vector<LintProblem> problems_;
   std::vector<EntryWord> entries_;
   std::vector<Command> commands_;

@@ -154,9 +154,9 @@ TEST(CommandFile, ReadsWhatTheCompilersWriterWritesWithAnExtension) {
   SettingsTable settings;
   const std::vector<std::string> magic_words{"HALLO"};
   const MagicWordTable magic_table{{"HALLO", {"A", "B", "C", "D", "E", "F"}}};
-  const LineList config_lines{"__NOISE:", "LOUD"};
+  const Configuration configuration = Configuration::from_lines({"__NOISE:", "LOUD"});
   write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
-                     {magic_words, magic_table, index, boot, slots, config_lines, magic_words,
+                     {magic_words, magic_table, index, boot, slots, configuration, magic_words,
                       registry, settings, {false, 2}});
 
   Package package = load_package(dir.path().string());
