@@ -2,33 +2,13 @@
 
 #include <ostream>
 
-#include <boost/lexical_cast.hpp>
 #include <boost/program_options.hpp>
 
 #include "config/config_syntax.h"
+#include "config/fuzzy_option.h"
 
 namespace vrz {
 namespace po = boost::program_options;
-
-// The --fuzzy value: how many variants of each magic word the recognizer
-// also accepts, 0 to 7. Anything else is refused as the parser refuses a
-// value that is no number (a negative one would wrap around otherwise).
-struct FuzzyValue {
-  unsigned value = 0;
-};
-
-void validate(boost::any& holder, const std::vector<std::string>& values, FuzzyValue*, int) {
-  po::validators::check_first_occurrence(holder);
-  const std::string& text = po::validators::get_single_string(values);
-  unsigned value = 0;
-  try {
-    value = boost::lexical_cast<unsigned>(text);
-  } catch (const boost::bad_lexical_cast&) {
-    throw po::invalid_option_value(text);
-  }
-  if (value > kLargestFuzzy) throw po::invalid_option_value(text);
-  holder = FuzzyValue{value};
-}
 
 namespace {
 
