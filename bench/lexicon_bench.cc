@@ -71,7 +71,7 @@ BENCHMARK(BM_ReadLexiconFiles)->Unit(benchmark::kMillisecond);
 void BM_LoadLexicon(benchmark::State& state) {
   for (auto _ : state) {
     Lexicon lexicon;
-    if (lexicon.load_lexicon(pack().dir.path().string(), "", "", 2) != 0) {
+    if (lexicon.load_lexicon(pack().dir.path().string(), "", "", vrz::language::PronunciationSource::kPackLexicon) != 0) {
       state.SkipWithError("load failed");
     }
     benchmark::DoNotOptimize(lexicon.dictionary().size());
@@ -81,7 +81,7 @@ BENCHMARK(BM_LoadLexicon)->Unit(benchmark::kMillisecond);
 
 void BM_Lookup1000Words(benchmark::State& state) {
   Lexicon lexicon;
-  if (lexicon.load_lexicon(pack().dir.path().string(), "", "", 2) != 0) {
+  if (lexicon.load_lexicon(pack().dir.path().string(), "", "", vrz::language::PronunciationSource::kPackLexicon) != 0) {
     state.SkipWithError("load failed");
     return;
   }

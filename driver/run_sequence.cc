@@ -132,9 +132,9 @@ void compile_recognition_network(const RunContext& context, const OutputLocation
   netcomp::CompileOptions options;
   options.output_dir = output.write_dir;
   options.language_dir = context.source_dir;
-  options.byte_order = 1;                    // low byte first, as the device reads
-  options.normalisation = netcomp::NormalisationSwitches{0, 0};
-  options.mode_flags = 2;                    // the pack's own pronunciation lexicon
+  options.expansion.source = language::PronunciationSource::kPackLexicon;
+  options.byte_order = Endian::kLittle;     // as the device reads
+  options.byte_vectors = netcomp::ByteVectors{};  // 16-bit means and variances
   const netcomp::CompileResult result = netcomp::compile_network(options, context.grammar_text, lists.console);
   if (result.failure == netcomp::CompileFailure::kOutOfMemory) throw std::bad_alloc();
   if (result.succeeded()) return;

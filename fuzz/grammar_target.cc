@@ -28,7 +28,8 @@ Setup& setup() {
     std::setlocale(LC_CTYPE, "");
     const std::string pack =
         vrz::fuzz::write_scratch_pack(vrz::fuzz::demo_pack_source(), "grammar");
-    if (language::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
+    if (language::load_language_files(*s.language, pack, "", "", "",
+                                      language::PronunciationSource::kPackLexicon) !=
         language::LoadResult::kLoaded) {
       __builtin_trap();  // the demo pack must load
     }
@@ -45,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Setup& s = setup();
   netcomp::ParsedGrammar parsed;
   netcomp::ExpansionState expansion;
-  const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
-  const netcomp::OutputSettings output{s.output_dir, {0, 0}, 1};
+  // The front end's settings and output.
+  const netcomp::ExpansionSettings settings;
+  netcomp::OutputSettings output;
+  output.dir = s.output_dir;
   if (netcomp::parse_grammar_text(vrz::fuzz::input_text(data, size), settings.silence, parsed) ==
           netcomp::ParseResult::kParsed &&
       netcomp::expand_network(settings, *s.language, parsed.network, expansion) ==

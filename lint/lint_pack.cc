@@ -8,9 +8,6 @@
 namespace vrz::lint {
 namespace {
 
-// The compiler asks the lexicon with these mode flags: dictionary entries
-// only.
-constexpr int kLexiconMode = 2;
 // The longest pronunciation a word model holds.
 constexpr std::size_t kMaxWordPhones = 31;
 
@@ -76,7 +73,7 @@ std::variant<std::vector<std::string>, std::string> LintPack::extension_words(co
 Pronunciation LintPack::pronounce(const std::string& word) {
   if (!lexicon_) {
     lexicon_ = std::make_unique<language::Lexicon>();
-    if (lexicon_->load_lexicon(pack_dir_, "", "", kLexiconMode) != 0) {
+    if (lexicon_->load_lexicon(pack_dir_, "", "", language::PronunciationSource::kPackLexicon) != 0) {
       lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + language::kDictionaryFile +
                          ", " + language::kPhoneTableFile + ", " + language::kAlphabetFile +
                          ") cannot be loaded";

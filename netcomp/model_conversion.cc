@@ -66,8 +66,9 @@ bool read_scale_buffer(const std::string& path, std::vector<std::uint16_t>& scal
   return true;
 }
 
-bool convert(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-             int variance_switch, const language::ModelHeader& header, bool low_byte_first) {
+bool convert(const std::string& input_dir, const std::string& output_dir,
+             const ByteVectors& byte_vectors, const language::ModelHeader& header,
+             bool low_byte_first) {
   const auto dimension_file = language::read_file_bytes(input_dir + kDimensionInput);
   if (!dimension_file) return false;
   ByteCursor dimension_reader(*dimension_file);
@@ -80,7 +81,7 @@ bool convert(const std::string& input_dir, const std::string& output_dir, int me
   const std::span<std::uint16_t> mean_shifts = std::span(scale).first(2 * dimension);
   const std::span<std::uint16_t> variance_shifts = std::span(scale).last(2 * dimension);
   if (header.byte_means == 0) {
-    if (mean_switch != 0) {
+    if (byte_vectors.means) {
       if (!convert_vectors(input_dir, output_dir, kMeanConversionFile, dimension, low_byte_first,
                            mean_shifts)) {
         return false;
@@ -90,7 +91,7 @@ bool convert(const std::string& input_dir, const std::string& output_dir, int me
     }
   }
   if (header.byte_variances == 0) {
-    if (variance_switch != 0) {
+    if (byte_vectors.variances) {
       if (!convert_vectors(input_dir, output_dir, kVarianceConversionFile, dimension,
                            low_byte_first, variance_shifts)) {
         return false;
@@ -152,11 +153,11 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
   return result;
 }
 
-int convert_model(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-                  int variance_switch, const language::ModelHeader& header, bool low_byte_first) {
+int convert_model(const std::string& input_dir, const std::string& output_dir,
+                  const ByteVectors& byte_vectors, const language::ModelHeader& header,
+                  bool low_byte_first) {
   try {
-    return convert(input_dir, output_dir, mean_switch, variance_switch, header, low_byte_first) ? 0
-                                                                                                : 1;
+    return convert(input_dir, output_dir, byte_vectors, header, low_byte_first) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     return 1;
   }

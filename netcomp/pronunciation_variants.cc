@@ -52,7 +52,7 @@ VariantsResult add_all_variants(language::Lexicon* lexicon, WordNetwork& network
     if (lexicon == nullptr || lexicon->count_pronunciations(word, count) != 0) {
       return VariantsResult::kUncountable;
     }
-    if (expansion.settings.selection != 0) ++count;  // the base pronunciation is one more
+    if (expansion.settings.base_pronunciation_only) ++count;  // the base pronunciation is one more
     if (count < 2) continue;
     const int variants = std::min(variant_max, count);
     const auto found = carried.find(static_cast<std::int32_t>(j) + 2);

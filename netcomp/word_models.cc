@@ -54,7 +54,7 @@ class HmmBuilder {
     } else {
       language::PhoneSequence phones;
       const ExpansionSettings& settings = expansion_.settings;
-      if (pronounce_word(lexicon_, words_[j], settings.variant_max, settings.selection, phones) !=
+      if (pronounce_word(lexicon_, words_[j], settings, phones) !=
           kPronunciationOk) {
         raise_compile_error(kLookupFailed);
       }
@@ -103,13 +103,13 @@ class HmmBuilder {
 
 }  // namespace
 
-int pronounce_word(language::Lexicon* lexicon, const std::string& word, int variant_max, int selection,
-                   language::PhoneSequence& phones) {
+int pronounce_word(language::Lexicon* lexicon, const std::string& word,
+                   const ExpansionSettings& settings, language::PhoneSequence& phones) {
   phones.clear();
   if (word.find(kVariantMark) != std::string::npos) return kNotLookedUp;
   if (lexicon == nullptr) return kNoEntry;
   int result = 0;
-  if (variant_max == 0 || selection != 0) {
+  if (settings.variant_max == 0 || settings.base_pronunciation_only) {
     result = lexicon->lookup_pronunciation(word, 0, phones);
   } else {
     result = lexicon->lookup_pronunciation(word, 1, phones);

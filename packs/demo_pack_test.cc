@@ -22,7 +22,8 @@ TEST(DemoPack, BuildsLoadsAndPronouncesEveryWord) {
   packbuild::write_pack(source, dir.path());
 
   language::LanguageData data;
-  ASSERT_EQ(language::load_language_files(data, dir.path().string() + "/", "", "", "", 1, 2),
+  ASSERT_EQ(language::load_language_files(data, dir.path().string() + "/", "", "", "",
+                                          language::PronunciationSource::kPackLexicon),
             language::LoadResult::kLoaded);
   EXPECT_FALSE(data.model.context_free);
   ASSERT_TRUE(source.lexicon);

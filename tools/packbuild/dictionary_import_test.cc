@@ -31,7 +31,7 @@ void load_imported(const DictionaryImport& imported, const testutil::TempDir& di
   dir.write("LRS-14.bin", imported.lexicon.alphabet);
   dir.write("LRS-13.bin", encode_phone_table(imported.lexicon.phones));
   dir.write("LRS-12.bin", encode_dictionary(imported.lexicon));
-  ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", 2), 0);
+  ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", language::PronunciationSource::kPackLexicon), 0);
 }
 
 TEST(DictionaryImport, ImportedFilesBecomeWordListAndLexiconWithAlternatesInOrder) {
@@ -60,7 +60,7 @@ TEST(DictionaryImport, ImportedFilesBecomeWordListAndLexiconWithAlternatesInOrde
   EXPECT_EQ(testutil::read_file(dir.file("pack/LRS-13.bin")),
             "AE\nAH\nAO\nD\nEH\nER\nHH\nIH\nK\nL\nM\nN\nOW\nR\nS\nT\nW\n");
   language::Lexicon lexicon;
-  ASSERT_EQ(lexicon.load_lexicon(dir.file("pack"), "", "", 2), 0);
+  ASSERT_EQ(lexicon.load_lexicon(dir.file("pack"), "", "", language::PronunciationSource::kPackLexicon), 0);
   EXPECT_EQ(pronunciations_of(lexicon, "hello"),
             (std::vector<std::string>{"HH AH L OW", "HH EH L OW", "HH EH L OW W"}));
   // A word of two files: the first file's pronunciations, then the second's.

@@ -31,7 +31,7 @@ TEST(DictionaryAndModelParts, PackLoadsInTheCompiler) {
   testutil::TempDir dir;
   const std::string pack = build(dir, lexicon_source());
   language::LanguageData data;
-  ASSERT_EQ(language::load_language_files(data, pack, "", "", "", 1, 2),
+  ASSERT_EQ(language::load_language_files(data, pack, "", "", "", language::PronunciationSource::kPackLexicon),
             language::LoadResult::kLoaded);
   EXPECT_TRUE(data.model.context_free);
   EXPECT_EQ(data.boundary_phone, 5);

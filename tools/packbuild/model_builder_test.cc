@@ -29,7 +29,7 @@ class ModelPack : public ::testing::Test {
     dir.write("LRS-12.bin", encode_dictionary(lexicon));
     for (const auto& [name, bytes] : files) dir.write(name, bytes);
   }
-  language::LoadResult load() { return language::load_language_files(data, dir.path().string(), "", "", "", 1, 2); }
+  language::LoadResult load() { return language::load_language_files(data, dir.path().string(), "", "", "", language::PronunciationSource::kPackLexicon); }
 
   testutil::TempDir dir;
   SyntheticModel model;

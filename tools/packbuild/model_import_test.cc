@@ -92,7 +92,7 @@ std::uint32_t phone_alone(const TestModel& model, std::uint32_t phone, std::uint
 template <typename ExpectedSenone>
 void expect_tying(const Built& b, const TestModel& model, ExpectedSenone expected_senone) {
   language::LanguageData data;
-  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
+  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", language::PronunciationSource::kPackLexicon),
             language::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   std::map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t> source_of;
@@ -160,7 +160,7 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
   const TestModel model = small_model();
   build(b, model);
   language::LanguageData data;
-  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
+  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", language::PronunciationSource::kPackLexicon),
             language::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   const SourceModel source = read_source_model(b.dir.path() / "model");
