@@ -22,7 +22,6 @@ struct SearchResult {
   bool sentence_ended = false;       // some path left a final state at the last frame
   std::vector<std::uint16_t> words;  // word positions, silence left out
   float cost = kImpossible;          // of the best sentence, in nats
-  std::uint64_t mixtures_scored = 0;
 };
 
 // frames x (kStreams x kStreamWidth) feature values, row-major.
