@@ -13,6 +13,7 @@
 #include "driver/diagnostics.h"
 #include "driver/front_end_steps.h"
 #include "driver/run_context.h"
+#include "driver/run_notes.h"
 #include "driver/written_configuration.h"
 #include "grammar/grammar_passes.h"
 #include "lint/config_lint.h"
@@ -44,6 +45,7 @@ struct RunLists {
   GrammarTables grammar;
   proof::SelfCheckInput written;  // what the package must hold, from the configuration
   bool grammar_rejected = false;  // the network compiler found words it cannot pronounce
+  bool package_begun = false;     // the run has set out to write the package
 };
 
 // The errors that the configuration causes, and for which the checker can
@@ -161,6 +163,7 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
 
 // The package, with every file staged until the run has succeeded.
 void write_package(const RunContext& context, RunLists& lists) {
+  lists.package_begun = true;
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
   compile_recognition_network(context, output, lists);
@@ -174,6 +177,7 @@ void write_package(const RunContext& context, RunLists& lists) {
                       {false, context.fuzzy}});
   prove_staged_package(output, lists);
   print_word_count(context, lists);
+  if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;
   write_output_package(context.source_dir, output, lists.settings,
                        {context.tool_name, context.version, context.user_fuzzy});
   staged.publish();
@@ -194,6 +198,24 @@ void report_configuration_errors(const RunContext& context, RunLists& lists) {
   } catch (const std::bad_alloc&) {
     // The run has said why it ended; the longer list is left to the checker.
   }
+}
+
+// After the error and the checker's list, the last lines of a failed run on
+// standard error: what a missing pack file says about the -d directory, and
+// once the package was begun, that nothing of it was published, since the
+// network compiler's success line may have read otherwise.
+void add_failure_notes(const RunContext& context, const RunLists& lists, const RunError* error) {
+  try {
+    if (error != nullptr && error->kind() == RunError::Kind::kInputMissing) {
+      std::cerr << missing_pack_file_note(error->message(), context.source_dir);
+    }
+    if (lists.package_begun) {
+      std::cerr << output_path_note(context.output_dir) << nothing_published_note(context.output_dir);
+    }
+  } catch (const std::bad_alloc&) {
+    // A run out of memory has said so; the notes are left out.
+  }
+  std::cerr << std::flush;
 }
 
 int run_stages(RunContext& context, RunLists& lists) {
@@ -221,11 +243,13 @@ int run_reading_lists(RunContext& context) {
     // The staging directory is gone by now, as the run's lists soon are.
     const int status = print_run_error(error);
     if (configuration_failed(status) || lists.grammar_rejected) report_configuration_errors(context, lists);
+    add_failure_notes(context, lists, &error);
     return status;
   } catch (const std::bad_alloc&) {
     // The staging directory is gone by now, as on any failure.
     std::cout << std::flush;
     std::cerr << "Out of memory" << std::endl;
+    add_failure_notes(context, lists, nullptr);
     return exit_code(ExitStatus::kCompilerFailed);
   }
 }
@@ -242,6 +266,7 @@ int run_voderurodazeze(int argc, const char* const* argv) {
       request = parse_command_line(argc, argv, context);
     } catch (const std::exception& e) {
       std::cout << e.what() << "\n" << " EC:" << exit_code(ExitStatus::kBadCommandLine) << std::flush;
+      std::cerr << command_line_note(e) << std::flush;
       return exit_code(ExitStatus::kBadCommandLine);
     }
     if (request.show_usage) {
