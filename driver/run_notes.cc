@@ -34,8 +34,8 @@ std::string output_path_note(const std::string& output_dir) {
 }
 
 std::string default_fuzzy_note(std::int32_t fuzzy_used) {
-  return note_line("-z was not given, so the default fuzzy value " + std::to_string(fuzzy_used) +
-                   " was used (\"Fuzzy parameter: 0\" means that -z was not given)");
+  return note_line("fuzzy value " + std::to_string(fuzzy_used) +
+                   " was used, the default (\"Fuzzy parameter: 0\" means that -z was not given)");
 }
 
 std::string nothing_published_note(const std::string& output_dir) {

@@ -45,7 +45,9 @@ struct RunLists {
   GrammarTables grammar;
   proof::SelfCheckInput written;  // what the package must hold, from the configuration
   bool grammar_rejected = false;  // the network compiler found words it cannot pronounce
-  bool package_begun = false;     // the run has set out to write the package
+  // How far the package got: a run that fails before it publishes leaves
+  // the output as it was; one that fails while publishing may not.
+  enum class PackageStage { kNotBegun, kStaged, kPublishing } package = PackageStage::kNotBegun;
 };
 
 // The errors that the configuration causes, and for which the checker can
@@ -163,7 +165,7 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
 
 // The package, with every file staged until the run has succeeded.
 void write_package(const RunContext& context, RunLists& lists) {
-  lists.package_begun = true;
+  lists.package = RunLists::PackageStage::kStaged;
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
   compile_recognition_network(context, output, lists);
@@ -180,6 +182,7 @@ void write_package(const RunContext& context, RunLists& lists) {
   if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;
   write_output_package(context.source_dir, output, lists.settings,
                        {context.tool_name, context.version, context.user_fuzzy});
+  lists.package = RunLists::PackageStage::kPublishing;
   staged.publish();
 }
 
@@ -202,14 +205,15 @@ void report_configuration_errors(const RunContext& context, RunLists& lists) {
 
 // After the error and the checker's list, the last lines of a failed run on
 // standard error: what a missing pack file says about the -d directory, and
-// once the package was begun, that nothing of it was published, since the
-// network compiler's success line may have read otherwise.
+// once the package was begun, that nothing of it was published (the network
+// compiler's success line may have read otherwise). A run that failed while
+// moving its files into place has said which one it could not write.
 void add_failure_notes(const RunContext& context, const RunLists& lists, const RunError* error) {
   try {
     if (error != nullptr && error->kind() == RunError::Kind::kInputMissing) {
       std::cerr << missing_pack_file_note(error->message(), context.source_dir);
     }
-    if (lists.package_begun) {
+    if (lists.package == RunLists::PackageStage::kStaged) {
       std::cerr << output_path_note(context.output_dir) << nothing_published_note(context.output_dir);
     }
   } catch (const std::bad_alloc&) {
