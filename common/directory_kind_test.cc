@@ -12,11 +12,14 @@ namespace {
 
 TEST(DirectoryKind, TellsAPackFromAPackageFromAnythingElse) {
   testutil::TempDir dir;
-  const auto make = [&](const std::string& name, std::initializer_list<const char*> files) {
-    std::filesystem::create_directory(dir.path() / name);
-    for (const char* file : files) dir.write(name + "/" + file, "x");
-    return dir.file(name);
-  };
+  std::filesystem::create_directory(dir.path() / "empty");
+  for (const char* file : {"pack/LRS-41.bin", "pack/LRS-21.bin", "one pack file/notes.txt",
+                           "one pack file/LRS-7.bin", "package/boot5501.bin", "package/boot5502.bin",
+                           "command file only/boot5521.bin", "both/LRS-41.bin", "both/boot5501.bin",
+                           "look-alikes/LRS-.bin", "look-alikes/LRS-4a.bin", "look-alikes/LRS-41.txt",
+                           "look-alikes/lrs-41.bin"}) {
+    dir.write(file, "x");
+  }
   const struct {
     std::string path;
     DirectoryKind kind;
@@ -24,14 +27,15 @@ TEST(DirectoryKind, TellsAPackFromAPackageFromAnythingElse) {
       {dir.file("nothing"), DirectoryKind::kAbsent},
       {dir.write("file", "x"), DirectoryKind::kNotDirectory},
       {dir.file("file") + "/", DirectoryKind::kNotDirectory},
-      {make("empty", {}), DirectoryKind::kOther},
-      {make("pack", {"LRS-41.bin", "LRS-21.bin"}), DirectoryKind::kLanguagePack},
-      {make("one pack file", {"notes.txt", "LRS-7.bin"}), DirectoryKind::kLanguagePack},
-      {make("package", {"boot5501.bin", "boot5502.bin"}), DirectoryKind::kPackage},
-      {make("command file only", {"boot5521.bin"}), DirectoryKind::kPackage},
+      {dir.file("empty"), DirectoryKind::kOther},
+      {dir.file("pack"), DirectoryKind::kLanguagePack},
+      {dir.file("pack") + "/", DirectoryKind::kLanguagePack},
+      {dir.file("one pack file"), DirectoryKind::kLanguagePack},
+      {dir.file("package"), DirectoryKind::kPackage},
+      {dir.file("command file only"), DirectoryKind::kPackage},
       // A package compiled into the pack's own directory is a package.
-      {make("both", {"LRS-41.bin", "boot5501.bin"}), DirectoryKind::kPackage},
-      {make("look-alikes", {"LRS-.bin", "LRS-4a.bin", "LRS-41.txt", "lrs-41.bin"}), DirectoryKind::kOther},
+      {dir.file("both"), DirectoryKind::kPackage},
+      {dir.file("look-alikes"), DirectoryKind::kOther},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(directory_kind(c.path), c.kind) << c.path;

@@ -13,14 +13,13 @@ namespace {
 
 TEST(RunNotes, AMissingPackFileSaysWhatTheSourceDirectoryIs) {
   testutil::TempDir dir;
-  const auto make = [&](const std::string& name, std::initializer_list<const char*> files) {
-    std::filesystem::create_directory(dir.path() / name);
-    for (const char* file : files) dir.write(name + "/" + file, "x");
-    return dir.file(name) + "/";
-  };
-  const std::string empty = make("empty", {});
-  const std::string pack = make("pack", {"LRS-41.bin"});
-  const std::string package = make("package", {"boot5501.bin"});
+  std::filesystem::create_directory(dir.path() / "empty");
+  dir.write("pack/LRS-41.bin", "x");
+  dir.write("package/boot5501.bin", "x");
+  // Source directories as the command line leaves them, ending in "/".
+  const std::string empty = dir.file("empty/");
+  const std::string pack = dir.file("pack/");
+  const std::string package = dir.file("package/");
   const std::string file = dir.write("file", "x") + "/";
   const struct {
     std::string path, source_dir, note;

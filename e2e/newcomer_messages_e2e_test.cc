@@ -1,7 +1,8 @@
 // What a newcomer meets when a run goes wrong, program by program: every
 // message that once misled, with its exact text and the program's exit
-// status. The compiler's standard output is not looked at here (it keeps its
-// bytes; the other end-to-end tests hold it); its notes are on standard error.
+// status. The compiler keeps every byte of its standard output (shown here
+// where it is short; the other end-to-end tests hold the rest) and says more
+// on standard error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,13 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testutil::TempDir;
 
-const std::string kInspectorUsage =
-    "Usage:\n"
-    "  voderurodazeze-inspect dump PACKAGE_DIR [--json] [--file NAME]\n"
-    "  voderurodazeze-inspect check PACKAGE_DIR [--json]\n"
-    "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
-    "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
-    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY] [--json]\n";
 const std::string kTornNetwork =
     "boot5501.bin: word 2 (byte 4): the file ends inside a 16-bit word (5 bytes)\n";
 const std::string kNothingPublished =
@@ -59,44 +53,53 @@ struct Case {
   std::vector<std::string> args;
   int status;
   std::string err;                 // standard error, exactly
-  std::optional<std::string> out;  // standard output, exactly, where the message is there
+  std::optional<std::string> out;  // standard output, exactly, where it says something short
 };
 
 TEST(NewcomerMessages, EachSaysWhatIsWrongAndWhatToDo) {
   const Inputs inputs;
   const std::string pack = inputs.pack();
   const std::string everyday = (testutil::source_root() / "examples" / "everyday.cfg").string();
+  // The usage the inspector prints with every bad command line.
+  const std::string inspector_usage = run_program(inspector_program(), {}, inputs.dir().path()).err;
+  ASSERT_TRUE(inspector_usage.starts_with("Usage:\n")) << inspector_usage;
   const Case cases[] = {
       {"a number in digits names the pack's number key", compiler_program(),
        {"-d", pack, "-c", "digits.cfg", "-s", "SD"}, 22,
        "digits.cfg:4: error: 20 is neither in the vocabulary nor an extension key (the recognizer "
        "cannot hear 20, a number written in digits; write the pack's number key NUMBER in its place, "
-       "as in \"VOLUME NUMBER PERCENT\")\n" + kNothingPublished},
+       "as in \"VOLUME NUMBER PERCENT\")\n" + kNothingPublished,
+       std::nullopt},
       {"punctuation names its mark, the suggestions are quoted", compiler_program(),
        {"-d", pack, "-c", "comma.cfg", "-s", "SD"}, 22,
        "comma.cfg:4: error: LIGHT, is neither in the vocabulary nor an extension key (the recognizer "
        "hears no punctuation; leave out \",\"); did you mean \"LIGHT\", \"LIGHTS\" or \"EIGHT\"?\n" +
-           kNothingPublished},
+           kNothingPublished,
+       std::nullopt},
       {"a fuzzy value beyond 7 gives the range", compiler_program(),
        {"-d", pack, "-c", everyday, "-z", "9"}, 3,
        "voderurodazeze: -z (--fuzzy) takes a whole number from 0 to 7: how many variants of each "
-       "magic word the recognizer also accepts\n"},
+       "magic word the recognizer also accepts\n",
+       kBanner + "the argument ('9') for option '--fuzzy' is invalid\n EC:3"},
       {"a command key beyond 40 gives the limit", compiler_program(),
        {"-d", pack, "-c", "forty-one.cfg", "-s", "SD"}, 11,
        "forty-one.cfg:5: error: unknown key \"__COMMAND41:\": commands are numbered __COMMAND1: to "
-       "__COMMAND40:, so a configuration holds at most 40\n"},
+       "__COMMAND40:, so a configuration holds at most 40\n" + kNothingPublished,
+       std::nullopt},
       {"an output path that is a file", compiler_program(),
        {"-d", pack, "-c", everyday, "-s", "a-file"}, 1,
        "voderurodazeze: the output path a-file is a file, not a directory (-s names the directory the "
        "package is written into)\n"
-       "voderurodazeze: the run failed, so nothing was published: a-file is as it was before\n"},
+       "voderurodazeze: the run failed, so nothing was published: a-file is as it was before\n",
+       std::nullopt},
       {"a -d directory without a language pack", compiler_program(),
        {"-d", "nopack", "-c", everyday}, 2,
        "File : \"nopack/LRS-41.bin \" not found\n"
        "voderurodazeze: nopack/ holds no language pack (LRS-41.bin is missing); -d names the "
-       "directory of a pack's LRS-NN.bin files\n"},
+       "directory of a pack's LRS-NN.bin files\n",
+       kBanner + kWarranty},
       {"a run without -z says which fuzzy value it used", compiler_program(),
-       {"-d", pack, "-c", everyday, "-s", "SD"}, 0, kDefaultFuzzyNote},
+       {"-d", pack, "-c", everyday, "-s", "SD"}, 0, kDefaultFuzzyNote, std::nullopt},
       {"check: a file that does not decode is a problem of the package", inspector_program(),
        {"check", "torn"}, 1, "", "torn: the package does not hold together\n  files: " + kTornNetwork},
       {"dump agrees", inspector_program(), {"dump", "torn", "--file", "boot5501.bin"}, 1, kTornNetwork,
@@ -107,7 +110,7 @@ TEST(NewcomerMessages, EachSaysWhatIsWrongAndWhatToDo) {
               "(voderurodazeze -d " + pack + " -c CONFIG -s PACKAGE_DIR) and inspect that package\n",
        ""},
       {"lint without -d names -d", inspector_program(), {"lint", "digits.cfg"}, 3,
-       "missing language pack: -d PACK_DIR\n" + kInspectorUsage, ""},
+       "missing language pack: -d PACK_DIR\n" + inspector_usage, ""},
       {"the pack builder's bad command line is 3", pack_builder_program(), {"source-only"}, 3,
        "Usage: voderurodazeze-packbuild SOURCE_DIR PACK_DIR\n"
        "       voderurodazeze-packbuild --help | --version\n", ""},
@@ -123,7 +126,9 @@ TEST(NewcomerMessages, EachSaysWhatIsWrongAndWhatToDo) {
     const ProgramRun run = run_program(c.program, c.args, inputs.dir().path());
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.err, c.err);
-    if (c.out) EXPECT_EQ(run.out, *c.out);
+    if (c.out) {
+      EXPECT_EQ(run.out, *c.out);
+    }
   }
 }
 

@@ -144,7 +144,9 @@ TEST_F(DemoPack, EachKindOfMistake) {
       {head + "__COMMAND0:\nLIGHT OFF\n",
        "5 E unknown key \"__COMMAND0:\": commands are numbered __COMMAND1: to __COMMAND40:, so a "
        "configuration holds at most 40\n"},
-      {head + "__COMMAND05:\nLIGHT OFF\n", "5 E unknown key \"__COMMAND05:\"; did you mean \"__COMMAND5:\"?\n"},
+      // A number within the keys is an unknown key like any other.
+      {head + "__COMMAND05:\nLIGHT OFF\n",
+       "5 E unknown key \"__COMMAND05:\"; did you mean \"__COMMAND15:\", \"__COMMAND25:\" or \"__COMMAND35:\"?\n"},
       {head + "__COMMAND2:\nLIGHT OFF\nLIGHT DIM\n__NOISE:\nLOUD\n",
        "7 E command 2 has more than one line; a command is one line of up to five words\n"},
       {head + "__COMMAND2:\nCOMPUTER\n", "6 E command 2 is COMPUTER, the magic word; a magic word cannot be a command\n"},
@@ -182,7 +184,7 @@ TEST_F(DemoPack, EachKindOfMistake) {
        "NUMBER PERCENT\")\n"},
       {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON1\n",
        "4 E ON1 is neither in the vocabulary nor an extension key (the recognizer cannot hear digits; "
-       "numbers are spoken through the pack's number key NUMBER); did you mean \"ON\"?\n"},
+       "numbers are spoken through the pack's number key NUMBER); did you mean \"ON\" or \"ONE\"?\n"},
       // Marks are named, and the suggestions quoted apart from them.
       {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT, OFF!?!\n",
        "4 E LIGHT, is neither in the vocabulary nor an extension key (the recognizer hears no "

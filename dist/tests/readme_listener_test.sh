@@ -10,11 +10,7 @@
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/test_lib.sh"
 source_dir="$(realpath "$1")" build="$(realpath "$2")"
-cd "$scratch" || exit 1
-mkdir -p build out
-ln -s "$build" build/release
-ln -s "$source_dir/tools" tools
-ln -s "$source_dir/examples" examples
+fresh_clone_in_scratch "$source_dir" "$build" tools examples
 
 # The lines of the section's code block: commands after "$ ", then what the
 # command before them prints.
