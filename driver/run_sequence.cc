@@ -179,7 +179,6 @@ void write_package(const RunContext& context, RunLists& lists) {
                       {false, context.fuzzy}});
   prove_staged_package(output, lists);
   print_word_count(context, lists);
-  if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;
   write_output_package(context.source_dir, output, lists.settings,
                        {context.tool_name, context.version, context.user_fuzzy});
   lists.package = RunLists::PackageStage::kPublishing;
@@ -234,6 +233,9 @@ int run_stages(RunContext& context, RunLists& lists) {
   save_grammar_text(context);
   write_package(context, lists);
   print_closing_line(std::cout, context);
+  // Last, so that on a terminal the note does not run on from the summary's
+  // "Fuzzy parameter" line, which ends without a line feed.
+  if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;
   return exit_code(ExitStatus::kSuccess);
 }
 
