@@ -8,7 +8,8 @@
 
 namespace {
 
-// The exit statuses, as every program of the project gives them.
+// The exit statuses; a bad command line is 3, as for the compiler, the
+// inspector and the listener.
 constexpr int kBuilt = 0;
 constexpr int kSourceFault = 1;
 constexpr int kBadCommandLine = 3;
