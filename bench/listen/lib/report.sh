@@ -29,14 +29,14 @@ condition_name() {  # condition_name SET CONDITION
 }
 set_name() {
   case "$1" in
-    synth) echo "synthesised speech" ;;
+    synth) echo "Synthesised speech" ;;
     testdata) echo "pocketsphinx-testdata" ;;
     fsdd) echo "Free Spoken Digit Dataset" ;;
   esac
 }
 set_title() {
   case "$1" in
-    synth) echo "Synthesised speech" ;;
+    synth) set_name "$1" ;;
     *) echo "Real voices: $(set_name "$1")" ;;
   esac
 }
@@ -318,6 +318,6 @@ EOF2
   cat <<EOF2
 ## Targets
 
-$(targets_list | sed 's/^- \(.\)/- \u\1/')
+$(targets_list)
 EOF2
 }
