@@ -126,7 +126,7 @@ meaning_of() {  # meaning_of SET_DIR: "ID<TAB>WORDS" lines in, "ID<TAB>WORDS<TAB
 # --- Each set: package, grammars, recordings, noise -------------------------------------
 make_noise "$work/noise.wav" 60
 noise_rms=$(rms_of "$work/noise.wav")
-noise_peak=$(sox "$work/noise.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
+noise_peak=$(peak_of "$work/noise.wav")
 
 # Compiles SET's config.cfg at -z 0 (with its grammar text), writes its
 # sentences and both peer grammars, and checks that meaning.awk names every

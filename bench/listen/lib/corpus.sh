@@ -96,6 +96,10 @@ make_noise() {
 }
 
 rms_of() { sox "$1" -n stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
+# The largest magnitude of a sample, full scale 1.
+peak_of() {
+  sox "$1" -n stat 2>&1 | awk '/^(Max|Min)imum amplitude/ { if ($3 > p) p = $3; if (-$3 > p) p = -$3 } END { print p + 0 }'
+}
 
 
 # The package's own grammar for the peer: the compiler's grammar text GRAM
@@ -164,7 +168,7 @@ speech_levels() {
   cut -f1 "$list" | while read -r name; do
     sox "$dir/$name.wav" -n stat silence 1 0.01 0.1% reverse silence 1 0.01 0.1% reverse stat 2>&1 |
       awk -v name="$name" '/^Samples read:/ { ++part } part == 1 && /^Samples read:/ { samples = $3 }
-        part == 1 && /^Maximum amplitude:/ { peak = $3 }
+        part == 1 && /^(Max|Min)imum amplitude:/ { if ($3 > peak) peak = $3; if (-$3 > peak) peak = -$3 }
         part == 2 && /^RMS +amplitude:/ { rms = $3 }
         END { if (samples == 0 || rms == 0) exit 1; print name "\t" samples "\t" rms "\t" peak }' ||
       die "no speech in $dir/$name.wav"
