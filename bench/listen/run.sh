@@ -70,7 +70,10 @@ export LC_ALL=C
 [ -f "$config" ] || die "no configuration $config"
 # The listener runs in the work folder: a stand-in's reference must not be
 # looked for there.
-[ -z "${LISTEN_STUB_REFERENCE:-}" ] || export LISTEN_STUB_REFERENCE="$(realpath -m "$LISTEN_STUB_REFERENCE")"
+if [ -n "${LISTEN_STUB_REFERENCE:-}" ]; then
+  LISTEN_STUB_REFERENCE=$(realpath -m "$LISTEN_STUB_REFERENCE")
+  export LISTEN_STUB_REFERENCE
+fi
 [ -z "$fsdd_folder" ] || [ -d "$fsdd_folder" ] || die "no folder $fsdd_folder"
 build="$root/build/release"
 pack_source="$root/tools/english-pack/source"

@@ -69,8 +69,8 @@ corpus_texts() {
       }
 AWK
     ) "$table"
-    grep -v '^[[:space:]]*\(#\|$\)' "$sentences_file" | head -n "$sentence_count" |
-      awk '{ printf "e%02d\tother\t%s\tnothing\n", NR, $0 }'
+    grep -v '^[[:space:]]*\(#\|$\)' "$sentences_file" |
+      awk -v count="$sentence_count" 'NR <= count { printf "e%02d\tother\t%s\tnothing\n", NR, $0 }'
   }
 }
 

@@ -12,6 +12,8 @@ percent() { awk -v k="$1" -v n="$2" 'BEGIN { if (n + 0 == 0) print "–"; else p
 # A real-time factor: seconds over audio seconds, three decimals.
 rtf() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.3f", a / b }'; }
 shown() { sed "s|$root/||g; s|$work/|build/listen-bench/|g"; }
+# A command line of one set's run, its set's folder written SET.
+any_set() { sed "s|$work/[a-z]*/|$work/SET/|g" | shown; }
 
 recognizer_name() {
   case "$1" in
@@ -95,25 +97,36 @@ condition_table() {  # condition_table SET CONDITION
 # The most common sentence errors of each recognizer: spoken → heard, with
 # their count in each condition.
 confusions_table() {  # confusions_table SET
-  local set=$1 who c
+  local set=$1 who c errors=""
+  for who in "${recognizers[@]}"; do errors+=$(confusion_rows "$set" "$who"); done
+  if [ -z "$errors" ]; then
+    echo "None: every recognizer heard every magic word and command right in every condition."
+    return
+  fi
+  echo "The most common sentence errors (spoken → heard), with their count in each condition:"
+  echo
   printf '| recognizer | spoken → heard |'
   for c in "${conditions[@]}"; do printf ' %s |' "$(condition_name "$set" "$c")"; done
   echo ' all |'
   printf '|---|---|'; for c in "${conditions[@]}"; do printf -- '---:|'; done; printf -- '---:|\n'
-  for who in "${recognizers[@]}"; do
-    awk -F'\t' -v who="$(recognizer_name "$who")" -v conditions="${conditions[*]}" '
-      NR > 1 && $3 != "other" && $4 != $6 {
-        pair = $4 " → " ($6 == "" ? "(nothing)" : $6); count[pair, $2]++; total[pair]++
+  for who in "${recognizers[@]}"; do confusion_rows "$set" "$who"; done
+}
+
+# The table rows of WHO's eight most common sentence errors in SET.
+confusion_rows() {  # confusion_rows SET WHO
+  local set=$1 who=$2
+  awk -F'\t' -v who="$(recognizer_name "$who")" -v conditions="${conditions[*]}" '
+    NR > 1 && $3 != "other" && $4 != $6 {
+      pair = $4 " → " ($6 == "" ? "(nothing)" : $6); count[pair, $2]++; total[pair]++
+    }
+    END {
+      nc = split(conditions, cond, " ")
+      for (pair in total) {
+        line = "| " who " | " pair " |"
+        for (i = 1; i <= nc; ++i) line = line " " (count[pair, cond[i]] + 0) " |"
+        printf "%d\t%s\t%s |\n", total[pair], pair, line " " total[pair]
       }
-      END {
-        nc = split(conditions, cond, " ")
-        for (pair in total) {
-          line = "| " who " | " pair " |"
-          for (i = 1; i <= nc; ++i) line = line " " (count[pair, cond[i]] + 0) " |"
-          printf "%d\t%s\t%s |\n", total[pair], pair, line " " total[pair]
-        }
-      }' "$work/$set/scored-$who.tsv" | sort -t$'\t' -k1,1nr -k2,2 | head -8 | cut -f3
-  done
+    }' "$work/$set/scored-$who.tsv" | sort -t$'\t' -k1,1nr -k2,2 | awk -F'\t' 'NR <= 8 { print $3 }'
 }
 
 # Digital silence in each condition of SET: files with a run of zeros of at
@@ -174,7 +187,7 @@ EOF2
 }
 
 speed_table() {  # speed_table SET
-  local set=$1 dir=$work/$1 who audio decode files
+  local set=$1 dir=$work/$1 who audio files
   files=$(wc -l < "$dir/files.txt")
   audio=$(awk -F'\t' '{ s += $8 } END { printf "%.1f", s }' "$dir/reference.tsv")
   printf '| %s files, %s s of audio |' "$(grouped "$files")" "$audio"
@@ -185,6 +198,10 @@ speed_table() {  # speed_table SET
   printf '| CPU time (user + system) |'
   for who in "${recognizers[@]}"; do
     printf ' %s s |' "$(awk -v u="$(time_of "$set" "$who" 3)" -v s="$(time_of "$set" "$who" 4)" 'BEGIN { printf "%.2f", u + s }')"
+  done; echo
+  printf '| CPU time / audio time |'
+  for who in "${recognizers[@]}"; do
+    printf ' %s |' "$(rtf "$(awk -v u="$(time_of "$set" "$who" 3)" -v s="$(time_of "$set" "$who" 4)" 'BEGIN { print u + s }')" "$audio")"
   done; echo
   printf '| decode time (sum over the files) |'
   for who in "${recognizers[@]}"; do printf ' %.2f s |' "$(score_of "$dir/scores-$who.tsv" all 8)"; done; echo
@@ -220,10 +237,13 @@ targets_list() {
             what, d, (d <= 1 ? "met" : "not met") }'
     done
   done
-  rtf_now=$(rtf "$(score_of "$work/synth/scores-listener.tsv" all 8)" "$(score_of "$work/synth/scores-listener.tsv" all 7)")
+  # CPU time, not wall time: on a shared machine the wall time grows with
+  # the other work, while the CPU time stays the listener's own.
+  rtf_now=$(rtf "$(awk -v u="$(time_of synth listener 3)" -v s="$(time_of synth listener 4)" 'BEGIN { print u + s }')" \
+    "$(score_of "$work/synth/scores-listener.tsv" all 7)")
   rss_now=$(kib_to_mib "$(time_of synth listener 2)")
   awk -v r="$rtf_now" -v m="$rss_now" 'BEGIN {
-    printf "- the listener on the synthesised set: decode time / audio time %s (at most 0.009): %s; peak memory %s MiB (at most 10.0): %s\n",
+    printf "- The listener on the synthesised set: CPU time / audio time %s (at most 0.009): %s; peak memory %s MiB (at most 10.0): %s\n",
       r, (r + 0 <= 0.009 ? "met" : "not met"), m, (m + 0 <= 10.0 ? "met" : "not met") }'
 }
 
@@ -236,7 +256,7 @@ Written by \`bench/listen/run.sh$([ "$quick" = yes ] && echo " --quick")$([ -n "
 corpus, the grammars and every file's result are in \`build/listen-bench/SET/\`
 (\`scored-listener.tsv\`, \`scored-ps-sentences.tsv\`, \`scored-ps-package.tsv\`).
 
-- Commit $commit, $started; $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)), load $load_start at the start of the recognizers' runs, $load_end at the end.
+- Commit $commit, $started; $(nproc) cores ($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), load $load_start at the start of the recognizers' runs, $load_end at the end.
 - Sets: $(for set in "${sets[@]}"; do printf '%s (%s files); ' "$(set_name "$set")" "$(grouped "$(wc -l < "$work/$set/files.txt")")"; done | sed 's/; $//')$([ -n "$fsdd_folder" ] || echo "; the Free Spoken Digit Dataset was not run (no \`--fsdd DIR\`)"). Corpus digest $corpus_digest.
 - sox $(package_version sox), pocketsphinx $(package_version pocketsphinx), pocketsphinx-en-us $(package_version pocketsphinx-en-us).
 - Listener: \`$(shown <<< "$listener_program")\`$(case "$listener_program" in *stub-listener.sh) echo " — a stand-in for the listener, whose figures only prove the pipeline (it $([ -n "${LISTEN_STUB_REFERENCE:-}" ] && echo "hears what was spoken" || echo "hears nothing"))." ;; esac)
@@ -262,8 +282,8 @@ over all of the set's files (every condition), timed by GNU time
 
     $(shown <<< "$compiler") -d $(shown <<< "$pack") -c build/listen-bench/SET/config.cfg -s build/listen-bench/SET/package -z 0 -g build/listen-bench/SET/package.gram
     cd build/listen-bench && $(shown <<< "$listener_program") --json build/listen-bench/SET/package FILE... > SET/listener.jsonl
-    $(sed "s|$work/[a-z]*/|build/listen-bench/SET/|g" <<< "${ps_sentences_command[*]}" | shown)
-    $(sed "s|$work/[a-z]*/|build/listen-bench/SET/|g" <<< "${ps_package_command[*]}" | shown)
+    $(any_set <<< "${ps_sentences_command[*]}")
+    $(any_set <<< "${ps_package_command[*]}")
 
 - **listener**: the package compiled from the set's configuration.
 - **pocketsphinx, sentences**: the set's sentences as a JSGF grammar
@@ -304,8 +324,6 @@ EOF2
     echo "Accuracies are over the magic words and commands of each condition, false accepts over its other speech."
     echo
     for c in "${conditions[@]}"; do condition_table "$set" "$c"; echo; done
-    echo "The most common sentence errors (spoken → heard), with their count in each condition:"
-    echo
     confusions_table "$set"
     echo
     echo "Speed and memory, each recognizer's one run over the set:"
