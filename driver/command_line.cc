@@ -7,6 +7,7 @@
 #include "common/diagnostics.h"
 #include "config/config_syntax.h"
 #include "config/fuzzy_option.h"
+#include "driver/run_notes.h"
 
 namespace vrz {
 namespace po = boost::program_options;
@@ -90,6 +91,15 @@ CommandLineRequest parse_command_line(int argc, const char* const* argv) {
     request.show_usage = request.show_help || argc <= 1 || !vm.count("config");
   }
   return request;
+}
+
+std::string command_line_note(const std::exception& error) {
+  // The parser's own message, which stays as it is on standard output, names
+  // the refused value but not the range.
+  const auto* refused = dynamic_cast<const po::invalid_option_value*>(&error);
+  if (refused == nullptr || refused->get_option_name() != "--fuzzy") return "";
+  return note_line("-z (--fuzzy) takes a whole number from 0 to " + std::to_string(kLargestFuzzy) +
+                   ": how many variants of each magic word the recognizer also accepts");
 }
 
 std::string maker_notice() {

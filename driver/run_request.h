@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_syntax.h"
 #include "vocab/pack_file_names.h"
 
 namespace vrz {
 
 // The release the banner, the usage output and the report name.
 inline constexpr std::string_view kBannerVersion = "v2.004 (Linux Version)";
-// The fuzzy value of a run that does not give one.
-inline constexpr std::int32_t kDefaultFuzzy = 3;
 
 struct RunRequest {
   std::string source_dir;                     // ends in "/" once given
@@ -30,7 +29,7 @@ struct RunRequest {
   bool state_detection = true;                // --disable-statedetection clears it
 
   // The fuzzy value the run works with.
-  std::int32_t fuzzy() const { return fuzzy_given.value_or(kDefaultFuzzy); }
+  std::int32_t fuzzy() const { return fuzzy_given.value_or(static_cast<std::int32_t>(kDefaultFuzzy)); }
   // The fuzzy value the user gave, as the word count and the report show it:
   // 0 when none was given.
   std::int32_t user_fuzzy() const { return fuzzy_given.value_or(0); }

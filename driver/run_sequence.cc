@@ -13,6 +13,7 @@
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
 #include "driver/front_end_steps.h"
+#include "driver/run_notes.h"
 #include "driver/run_request.h"
 #include "driver/written_configuration.h"
 #include "grammar/grammar_passes.h"
@@ -45,6 +46,9 @@ struct RunLists {
   GeneratedGrammar grammar;       // the grammar text and the tables of its last pass
   proof::SelfCheckInput written;  // what the package must hold, from the configuration
   bool grammar_rejected = false;  // the network compiler found words it cannot pronounce
+  // How far the package got: a run that fails before it publishes leaves
+  // the output as it was; one that fails while publishing may not.
+  enum class PackageStage { kNotBegun, kStaged, kPublishing } package = PackageStage::kNotBegun;
 };
 
 // The errors that the configuration causes, and for which the checker can
@@ -169,6 +173,7 @@ void print_word_count(const RunRequest& run, const RunLists& lists) {
 
 // The package, with every file staged until the run has succeeded.
 void write_package(const RunRequest& run, RunLists& lists) {
+  lists.package = RunLists::PackageStage::kStaged;
   StagedOutput staged(run.output_dir);
   const OutputLocation& output = staged.location();
   compile_recognition_network(run, output, lists);
@@ -191,6 +196,7 @@ void write_package(const RunRequest& run, RunLists& lists) {
   print_word_count(run, lists);
   write_output_package(run.source_dir, output, lists.settings,
                        {kToolName, std::string(kBannerVersion), run.user_fuzzy()});
+  lists.package = RunLists::PackageStage::kPublishing;
   staged.publish();
 }
 
@@ -211,6 +217,25 @@ void report_configuration_errors(const RunRequest& run, RunLists& lists) {
   }
 }
 
+// After the error and the checker's list, the last lines of a failed run on
+// standard error: what a missing pack file says about the -d directory, and
+// once the package was begun, that nothing of it was published (the network
+// compiler's success line may have read otherwise). A run that failed while
+// moving its files into place has said which one it could not write.
+void add_failure_notes(const RunRequest& run, const RunLists& lists, const RunError* error) {
+  try {
+    if (error != nullptr && error->kind() == RunError::Kind::kInputMissing) {
+      std::cerr << missing_pack_file_note(error->message(), run.source_dir);
+    }
+    if (lists.package == RunLists::PackageStage::kStaged) {
+      std::cerr << output_path_note(run.output_dir) << nothing_published_note(run.output_dir);
+    }
+  } catch (const std::bad_alloc&) {
+    // A run out of memory has said so; the notes are left out.
+  }
+  std::cerr << std::flush;
+}
+
 int run_stages(const RunRequest& run, RunLists& lists) {
   print_warranty(std::cout);
   read_language_inputs(run, lists);
@@ -223,6 +248,9 @@ int run_stages(const RunRequest& run, RunLists& lists) {
   save_grammar_text(run, lists);
   write_package(run, lists);
   print_closing_line(std::cout);
+  // Last, so that on a terminal the note does not run on from the summary's
+  // "Fuzzy parameter" line, which ends without a line feed.
+  if (!run.fuzzy_given) std::cerr << default_fuzzy_note(run.fuzzy()) << std::flush;
   return exit_code(ExitStatus::kSuccess);
 }
 
@@ -236,11 +264,13 @@ int run_reading_lists(const RunRequest& run) {
     // The staging directory is gone by now, as the run's lists soon are.
     const int status = print_run_error(error);
     if (configuration_failed(status) || lists.grammar_rejected) report_configuration_errors(run, lists);
+    add_failure_notes(run, lists, &error);
     return status;
   } catch (const std::bad_alloc&) {
     // The staging directory is gone by now, as on any failure.
     std::cout << std::flush;
     std::cerr << "Out of memory" << std::endl;
+    add_failure_notes(run, lists, nullptr);
     return exit_code(ExitStatus::kCompilerFailed);
   }
 }
@@ -255,6 +285,7 @@ int run_voderurodazeze(int argc, const char* const* argv) {
       request = parse_command_line(argc, argv);
     } catch (const std::exception& e) {
       std::cout << e.what() << "\n" << " EC:" << exit_code(ExitStatus::kBadCommandLine) << std::flush;
+      std::cerr << command_line_note(e) << std::flush;
       return exit_code(ExitStatus::kBadCommandLine);
     }
     if (request.show_usage) {

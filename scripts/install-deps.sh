@@ -4,9 +4,12 @@
 #   scripts/install-deps.sh [english-pack] [listen-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
-# installed; "english-pack" is kept for the scripts that still ask for it.
+# installed, and sox, with which the README's listener example (run by the
+# tests as written) adds room noise; "english-pack" is kept for the scripts
+# that still ask for it.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
-# with: sox, the peer recognizer, GNU time and jq.
+# with: sox, the peer recognizer and its test recordings, GNU time, jq and
+# Python 3.
 set -euo pipefail
 
 packages=(
@@ -19,12 +22,12 @@ packages=(
   strace
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
-  espeak-ng pocketsphinx-en-us
+  espeak-ng sox pocketsphinx-en-us
 )
 for group in "$@"; do
   case "$group" in
     english-pack) packages+=(pocketsphinx-en-us) ;;
-    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us time jq) ;;
+    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us pocketsphinx-testdata time jq python3) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
