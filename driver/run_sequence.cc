@@ -92,7 +92,8 @@ void generate_grammar_text(RunContext& context, RunLists& lists) {
   const std::vector<std::string> stabilizers =
       context.stabilizer ? stabilizer_word_list() : std::vector<std::string>();
   lists.written = written_configuration(lists.config, lists.vocabulary, *lists.extensions,
-                                        context.magic_line_list, stabilizers);
+                                        {context.magic_line_list, lists.magic_words, context.fuzzy},
+                                        stabilizers);
 }
 
 // The configuration is read once, as a pipe allows, and kept for the

@@ -37,6 +37,7 @@ struct WrittenCommand {
 struct WrittenMagicWord {
   std::string word;
   std::size_t line = 0;
+  std::vector<std::string> variants;  // those the fuzzy value asks the recognizer to hear
 };
 
 // The first command whose slot does not hold it as written, described with

@@ -25,7 +25,7 @@ WrittenItem extension(const std::string& key, std::uint16_t id) { return {key, i
 SelfCheckInput everyday_configuration() {
   SelfCheckInput input;
   input.stabilizer_words = {"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"};
-  input.magic_words = {{"COMPUTER", 2}};
+  input.magic_words = {{"COMPUTER", 2, {"COMPUTING", "COMPUTED", "COMPUTE"}}};
   input.commands = {{"__COMMAND1:", 0, 4, {word("LIGHT"), word("ON")}, 0},
                     {"__COMMAND2:", 1, 6, {word("LIGHT"), word("OFF")}, 0},
                     {"__COMMAND3:", 2, 8, {word("MUSIC")}, 0},
@@ -78,6 +78,30 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
       {"a variant the network never hears",
        [&](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(b(p, "ON")); },
        "the recognizer would not hear it: magic word variant ON is never heard on its own"},
+      // A group that other entry words filled first leaves a heard variant out.
+      {"a variant heard on its own that no group lists",
+       [](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].pop_back(); },
+       "__MAGIC WORD: (line 2): the variant COMPUTE of COMPUTER is heard on its own, but no variant "
+       "group of the command file lists it (COMPUTER's holds COMPUTING and COMPUTED), so the device "
+       "would not take it for the magic word"},
+      {"a variant heard on its own that is also a command word",
+       [](TestPackage&, SelfCheckInput& in) { in.magic_words[0].variants.push_back("LIGHT"); },
+       "__MAGIC WORD: (line 2): the variant LIGHT of COMPUTER is heard on its own, but no variant "
+       "group of the command file lists it (COMPUTER's holds COMPUTING, COMPUTED and COMPUTE), so "
+       "the device would not take it for the magic word; LIGHT is also a word of __COMMAND1: (line 4)"},
+      {"beyond fuzzy 5 no group can list every variant, and none is asked to",
+       [](TestPackage& p, SelfCheckInput&) {
+         p.commands.variant_groups[0].pop_back();
+         p.commands.fuzzy = 6;
+       },
+       ""},
+      {"a variant the device takes as a one-word command",
+       [&](TestPackage& p, SelfCheckInput& in) {
+         p.commands.variant_groups[0].pop_back();
+         p.commands.slots.push_back({b(p, "COMPUTE")});
+         in.commands.push_back({"__COMMAND5:", 4, 12, {word("COMPUTE")}, 0});
+       },
+       ""},
   };
   for (const Case& c : cases) {
     TestPackage package = everyday_package();

@@ -1,0 +1,73 @@
+#include "proof/unlisted_variants.h"
+
+#include <set>
+
+#include "config/config_syntax.h"
+#include "proof/heard_proof.h"
+#include "proof/shared_wording.h"
+
+namespace vrz::proof {
+namespace {
+
+// The words the device takes on their own: magic words, the variants of
+// every group, one-word commands.
+std::set<WordId> listed_alone(const WordGraph& graph, const CommandFile& file) {
+  std::set<WordId> listed;
+  const auto add = [&](std::uint16_t boot) {
+    if (boot == kAbsentEntryWord) return;
+    if (auto word = graph.word_at(boot)) listed.insert(*word);
+  };
+  for (std::uint16_t boot : file.magic_words) add(boot);
+  for (const std::vector<std::uint16_t>& group : file.variant_groups) {
+    for (std::uint16_t boot : group) add(boot);
+  }
+  for (const std::vector<std::uint16_t>& slot : file.slots) {
+    if (slot.size() == 1 && slot[0] != kUnusedEntry) add(slot[0]);
+  }
+  return listed;
+}
+
+std::vector<std::string> group_words(const WordGraph& graph, const CommandFile& file, std::size_t index) {
+  std::vector<std::string> words;
+  if (index >= file.variant_groups.size()) return words;
+  for (std::uint16_t boot : file.variant_groups[index]) {
+    auto word = graph.word_at(boot);
+    words.push_back(boot == kAbsentEntryWord || !word ? "(absent)" : graph.text(*word));
+  }
+  return words;
+}
+
+// "; DIWZ is also a word of __COMMAND4: (line 8)", or nothing.
+std::string command_use(const std::string& variant, const std::vector<WrittenCommand>& commands) {
+  for (const WrittenCommand& command : commands) {
+    for (const WrittenItem& item : command.items) {
+      if (!item.extension_id && item.word == variant) {
+        return "; " + variant + " is also a word of " + command.key + " (line " +
+               std::to_string(command.line) + ")";
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::string> find_unlisted_variant(WordGraph& graph, const CommandFile& file,
+                                                 const std::vector<WrittenMagicWord>& magic_words,
+                                                 const std::vector<WrittenCommand>& commands) {
+  if (file.fuzzy < 0 || static_cast<std::size_t>(file.fuzzy) > kVariantGroupSize) return std::nullopt;
+  const std::set<WordId> listed = listed_alone(graph, file);
+  for (std::size_t i = 0; i < magic_words.size(); ++i) {
+    const WrittenMagicWord& magic = magic_words[i];
+    for (const std::string& variant : magic.variants) {
+      auto word = graph.find_word(variant);
+      if (!word || listed.count(*word) != 0 || !hears_alone(graph, *word)) continue;
+      return "__MAGIC WORD: (line " + std::to_string(magic.line) + "): " +
+             unlisted_variant_text(magic.word, variant, group_words(graph, file, i)) +
+             command_use(variant, commands);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace vrz::proof

@@ -1,0 +1,30 @@
+// Proves that the device is told of every variant the recognizer hears for a
+// magic word. Up to the fuzzy value of five every variant the fuzzy value
+// asks for fits into its magic word's variant group; but a group lists the
+// accepted words in the order of the pack's magic-word table, so the other
+// magic word, its variants or a stabilizer word can take the places first. A
+// variant left out is still heard on its own, and the device, which knows
+// only the groups, would not take it for the magic word. (Beyond five the
+// groups cannot hold every variant; the inspector's check warns of those.)
+// Tested by heard_proof_test.cc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "proof/command_file.h"
+#include "proof/configuration_match.h"
+#include "proof/word_graph.h"
+
+namespace vrz::proof {
+
+// The first variant that the network hears on its own and the command file
+// holds neither as a magic word, in a variant group nor as a one-word
+// command, described with the magic word's line and any command that uses the
+// word; nothing when there is none or the fuzzy value is above five.
+std::optional<std::string> find_unlisted_variant(WordGraph& graph, const CommandFile& file,
+                                                 const std::vector<WrittenMagicWord>& magic_words,
+                                                 const std::vector<WrittenCommand>& commands);
+
+}  // namespace vrz::proof
