@@ -6,6 +6,7 @@
 #include "config/config_lookup.h"
 #include "config/config_syntax.h"
 #include "config/settings_table.h"
+#include "vocab/magic_word_variants.h"
 
 namespace vrz::lint {
 
@@ -23,6 +24,7 @@ std::vector<LintProblem> Linter::run() {
       {"magic-words", &Linter::check_magic_section},
       {"commands", &Linter::check_commands},
       {"collisions", &Linter::check_collisions},
+      {"variant-groups", &Linter::check_variant_groups},
       {"word-count", &Linter::check_word_count},
       {"pronunciations", &Linter::check_pronunciations},
       {"unread-lines", &Linter::check_unread_lines},
@@ -129,6 +131,13 @@ void Linter::check_magic_section() {
     return;
   }
   const std::size_t end = find_line(lines_, marker + 1, std::string(kCommandMarker));
+  if (end == marker + 1) {
+    // The grammar's entry rule is then an empty choice, which the network
+    // compiler cannot parse.
+    error(marker, "no magic word between \"__MAGIC WORD:\" and the first command; the compiler "
+                  "stops with \"Grammar doesnot fit to pre-learned vocabulary\"");
+    return;
+  }
   if (end - marker - 1 > kMaxMagicWords) {
     error(marker + 1 + kMaxMagicWords,
           "more than two magic words: every line between \"__MAGIC WORD:\" and the first command "
@@ -154,14 +163,12 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
                  " variants, the compiler needs six or more");
     return;
   }
-  add_entry({word, EntryKind::kMagicWord, word, line_of(i)});
-  const std::int32_t fuzzy = std::min(options_.fuzzy, static_cast<std::int32_t>(kLargestFuzzy));
+  magic_words_.push_back({word, EntryKind::kMagicWord, word, line_of(i)});
+  add_entry(magic_words_.back());
   std::vector<std::string> heard_variants;  // in the table's order
-  for (std::int32_t k = 6; k > 6 - fuzzy; --k) {
-    if (static_cast<std::size_t>(k) < variants.size()) {
-      add_entry({variants[k], EntryKind::kVariant, word, line_of(i)});
-      if (pack_.vocabulary().contains(variants[k])) heard_variants.insert(heard_variants.begin(), variants[k]);
-    }
+  for (const std::string& variant : fuzzy_variants(variants, options_.fuzzy)) {
+    add_entry({variant, EntryKind::kVariant, word, line_of(i)});
+    if (pack_.vocabulary().contains(variant)) heard_variants.insert(heard_variants.begin(), variant);
   }
   warn_unlisted_variants(i, word, heard_variants);
   for (const std::string& stabilizer : stabilizer_word_list()) {
@@ -176,9 +183,9 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
 // word.
 void Linter::warn_unlisted_variants(std::size_t i, const std::string& word,
                                     const std::vector<std::string>& heard_variants) {
-  if (heard_variants.size() <= kMaxCommandWords) return;
+  if (heard_variants.size() <= kVariantGroupSize) return;
   std::string extra;
-  for (std::size_t k = kMaxCommandWords; k < heard_variants.size(); ++k) {
+  for (std::size_t k = kVariantGroupSize; k < heard_variants.size(); ++k) {
     extra += (extra.empty() ? "" : " and ") + heard_variants[k];
   }
   warning(i, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " + extra +

@@ -14,6 +14,7 @@
 #include "lint/config_lint.h"
 #include "lint/lint_pack.h"
 #include "lint/lint_texts.h"
+#include "lint/repeated_commands.h"
 
 namespace vrz::lint {
 
@@ -29,12 +30,6 @@ struct EntryWord {
   EntryKind kind;
   std::string magic_word;  // the magic word it belongs to
   std::size_t line;
-};
-
-struct Command {
-  std::size_t number;
-  std::size_t line;
-  std::vector<std::string> words;  // as written
 };
 
 class Linter {
@@ -72,6 +67,9 @@ class Linter {
   void use_extension(const std::string& key, std::size_t line);
   // One-word commands that are also entry words of the magic-word part.
   void check_collisions();
+  // Variants heard on their own that no variant group of the command file
+  // would list (linter_variant_groups.cc).
+  void check_variant_groups();
   void check_word_count();
   void check_pronunciations();
   void check_unread_lines();
@@ -83,6 +81,7 @@ class Linter {
   std::vector<bool> read_;
   std::vector<LintProblem> problems_;
   std::vector<EntryWord> entries_;
+  std::vector<EntryWord> magic_words_;  // those of the pack's table, in configuration order
   std::vector<Command> commands_;
   std::map<std::string, std::size_t> grammar_words_;  // word to the first line using it
   std::set<std::string> extensions_used_;

@@ -84,11 +84,14 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
        "__MAGIC WORD: (line 2): the variant COMPUTE of COMPUTER is heard on its own, but no variant "
        "group of the command file lists it (COMPUTER's holds COMPUTING and COMPUTED), so the device "
        "would not take it for the magic word"},
-      {"a variant heard on its own that is also a command word",
-       [](TestPackage&, SelfCheckInput& in) { in.magic_words[0].variants.push_back("LIGHT"); },
-       "__MAGIC WORD: (line 2): the variant LIGHT of COMPUTER is heard on its own, but no variant "
-       "group of the command file lists it (COMPUTER's holds COMPUTING, COMPUTED and COMPUTE), so "
-       "the device would not take it for the magic word; LIGHT is also a word of __COMMAND1: (line 4)"},
+      {"variants heard on their own, one also a command word",
+       [](TestPackage& p, SelfCheckInput& in) {
+         p.commands.variant_groups[0].pop_back();
+         in.magic_words[0].variants.push_back("LIGHT");
+       },
+       "__MAGIC WORD: (line 2): the variants COMPUTE and LIGHT of COMPUTER are heard on their own, "
+       "but no variant group of the command file lists them (COMPUTER's holds COMPUTING and COMPUTED), "
+       "so the device would not take them for the magic word; LIGHT is also a word of __COMMAND1: (line 4)"},
       {"beyond fuzzy 5 no group can list every variant, and none is asked to",
        [](TestPackage& p, SelfCheckInput&) {
          p.commands.variant_groups[0].pop_back();

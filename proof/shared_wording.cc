@@ -22,12 +22,14 @@ std::string shared_sentence_text(const std::string& sentence, const std::vector<
          (names.empty() ? std::string("none") : names.front());
 }
 
-std::string unlisted_variant_text(const std::string& magic_word, const std::string& variant,
-                                  const std::vector<std::string>& group) {
-  return "the variant " + variant + " of " + magic_word +
-         " is heard on its own, but no variant group of the command file lists it (" + magic_word +
+std::string unlisted_variants_text(const std::string& magic_word, const std::vector<std::string>& variants,
+                                   const std::vector<std::string>& group) {
+  const bool one = variants.size() == 1;
+  return std::string(one ? "the variant " : "the variants ") + listing(variants, ", ", " and ") + " of " +
+         magic_word + (one ? " is heard on its own" : " are heard on their own") +
+         ", but no variant group of the command file lists " + (one ? "it" : "them") + " (" + magic_word +
          "'s holds " + (group.empty() ? std::string("nothing") : listing(group, ", ", " and ")) +
-         "), so the device would not take it for the magic word";
+         "), so the device would not take " + (one ? "it" : "them") + " for the magic word";
 }
 
 }  // namespace vrz::proof

@@ -14,9 +14,9 @@ namespace vrz::proof {
 // reports command 4". Commands numbered from 1, ascending.
 std::string shared_sentence_text(const std::string& sentence, const std::vector<std::size_t>& commands);
 
-// A variant heard on its own that no variant group of the command file lists,
-// with what the magic word's own group holds instead.
-std::string unlisted_variant_text(const std::string& magic_word, const std::string& variant,
-                                  const std::vector<std::string>& group);
+// Variants of a magic word heard on their own that no variant group of the
+// command file lists, with what the magic word's own group holds instead.
+std::string unlisted_variants_text(const std::string& magic_word, const std::vector<std::string>& variants,
+                                   const std::vector<std::string>& group);
 
 }  // namespace vrz::proof

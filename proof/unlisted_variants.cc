@@ -1,5 +1,6 @@
 #include "proof/unlisted_variants.h"
 
+#include <algorithm>
 #include <set>
 
 #include "config/config_syntax.h"
@@ -37,17 +38,20 @@ std::vector<std::string> group_words(const WordGraph& graph, const CommandFile& 
   return words;
 }
 
-// "; DIWZ is also a word of __COMMAND4: (line 8)", or nothing.
-std::string command_use(const std::string& variant, const std::vector<WrittenCommand>& commands) {
-  for (const WrittenCommand& command : commands) {
-    for (const WrittenItem& item : command.items) {
-      if (!item.extension_id && item.word == variant) {
-        return "; " + variant + " is also a word of " + command.key + " (line " +
-               std::to_string(command.line) + ")";
-      }
-    }
+// "; DIWZ is also a word of __COMMAND4: (line 8)" for each variant that a
+// command uses (the first such command), or nothing.
+std::string command_use(const std::vector<std::string>& variants, const std::vector<WrittenCommand>& commands) {
+  std::string text;
+  for (const std::string& variant : variants) {
+    const auto uses = [&](const WrittenCommand& command) {
+      return std::any_of(command.items.begin(), command.items.end(),
+                         [&](const WrittenItem& item) { return !item.extension_id && item.word == variant; });
+    };
+    const auto command = std::find_if(commands.begin(), commands.end(), uses);
+    if (command == commands.end()) continue;
+    text += "; " + variant + " is also a word of " + command->key + " (line " + std::to_string(command->line) + ")";
   }
-  return "";
+  return text;
 }
 
 }  // namespace
@@ -59,13 +63,15 @@ std::optional<std::string> find_unlisted_variant(WordGraph& graph, const Command
   const std::set<WordId> listed = listed_alone(graph, file);
   for (std::size_t i = 0; i < magic_words.size(); ++i) {
     const WrittenMagicWord& magic = magic_words[i];
+    std::vector<std::string> unlisted;
     for (const std::string& variant : magic.variants) {
       auto word = graph.find_word(variant);
-      if (!word || listed.count(*word) != 0 || !hears_alone(graph, *word)) continue;
-      return "__MAGIC WORD: (line " + std::to_string(magic.line) + "): " +
-             unlisted_variant_text(magic.word, variant, group_words(graph, file, i)) +
-             command_use(variant, commands);
+      if (word && listed.count(*word) == 0 && hears_alone(graph, *word)) unlisted.push_back(variant);
     }
+    if (unlisted.empty()) continue;
+    return "__MAGIC WORD: (line " + std::to_string(magic.line) + "): " +
+           unlisted_variants_text(magic.word, unlisted, group_words(graph, file, i)) +
+           command_use(unlisted, commands);
   }
   return std::nullopt;
 }

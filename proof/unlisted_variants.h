@@ -19,10 +19,11 @@
 
 namespace vrz::proof {
 
-// The first variant that the network hears on its own and the command file
-// holds neither as a magic word, in a variant group nor as a one-word
-// command, described with the magic word's line and any command that uses the
-// word; nothing when there is none or the fuzzy value is above five.
+// The variants that the network hears on its own and the command file holds
+// neither as a magic word, in a variant group nor as a one-word command, of
+// the first magic word that has such variants; described with the magic
+// word's line and the commands that use them. Nothing when there is none or
+// the fuzzy value is above five.
 std::optional<std::string> find_unlisted_variant(WordGraph& graph, const CommandFile& file,
                                                  const std::vector<WrittenMagicWord>& magic_words,
                                                  const std::vector<WrittenCommand>& commands);
