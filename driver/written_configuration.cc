@@ -1,5 +1,7 @@
 #include "driver/written_configuration.h"
 
+#include <algorithm>
+
 #include <boost/tokenizer.hpp>
 
 #include "config/config_lookup.h"
@@ -60,9 +62,10 @@ std::vector<proof::WrittenMagicWord> written_magic_words(const NumberedLines& co
     std::size_t at = marker + 1;
     while (at < lines.size() && lines[at] != word) ++at;
     const auto entry = magic.table.find(word);
-    magic_words.push_back({word, line_number(config, at),
-                           entry == magic.table.end() ? std::vector<std::string>()
-                                                      : fuzzy_variants(entry->second, magic.fuzzy)});
+    std::vector<std::string> variants;
+    if (entry != magic.table.end()) variants = fuzzy_variants(entry->second, magic.fuzzy);
+    std::reverse(variants.begin(), variants.end());  // the table's order
+    magic_words.push_back({word, line_number(config, at), std::move(variants)});
   }
   return magic_words;
 }

@@ -165,31 +165,14 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   }
   magic_words_.push_back({word, EntryKind::kMagicWord, word, line_of(i)});
   add_entry(magic_words_.back());
-  std::vector<std::string> heard_variants;  // in the table's order
   for (const std::string& variant : fuzzy_variants(variants, options_.fuzzy)) {
     add_entry({variant, EntryKind::kVariant, word, line_of(i)});
-    if (pack_.vocabulary().contains(variant)) heard_variants.insert(heard_variants.begin(), variant);
   }
-  warn_unlisted_variants(i, word, heard_variants);
   for (const std::string& stabilizer : stabilizer_word_list()) {
     if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
       add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});
     }
   }
-}
-
-// A variant group of the command file holds five variants; at fuzzy 6 and 7
-// the recognizer hears more, which the device does not take for the magic
-// word.
-void Linter::warn_unlisted_variants(std::size_t i, const std::string& word,
-                                    const std::vector<std::string>& heard_variants) {
-  if (heard_variants.size() <= kVariantGroupSize) return;
-  std::string extra;
-  for (std::size_t k = kVariantGroupSize; k < heard_variants.size(); ++k) {
-    extra += (extra.empty() ? "" : " and ") + heard_variants[k];
-  }
-  warning(i, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " + extra +
-                 ", which the command file does not list as variants of " + word);
 }
 
 void Linter::add_entry(const EntryWord& entry) {

@@ -54,11 +54,6 @@ class Linter {
   void check_setting_value(std::size_t i, const std::string& key, const std::string& value);
   void check_magic_section();
   void add_magic_word(std::size_t i, const std::string& word);
-  // A variant group of the command file holds five variants; at fuzzy 6
-  // and 7 the recognizer hears more, which the device does not take for the
-  // magic word.
-  void warn_unlisted_variants(std::size_t i, const std::string& word,
-                              const std::vector<std::string>& heard_variants);
   void add_entry(const EntryWord& entry);
   void check_commands();
   void check_command(std::size_t number, std::size_t i);
@@ -70,6 +65,7 @@ class Linter {
   // Variants heard on their own that no variant group of the command file
   // would list (linter_variant_groups.cc).
   void check_variant_groups();
+  std::vector<std::vector<std::string>> variant_groups(const std::set<std::string>& one_word_commands);
   void check_word_count();
   void check_pronunciations();
   void check_unread_lines();

@@ -1,6 +1,8 @@
 // The variant groups the compiler would write into the command file, and the
-// variants heard on their own that none of them lists: the compiler's
-// self-check refuses such a package up to the fuzzy value of five.
+// variants heard on their own that none of them lists. Up to the fuzzy value
+// of five every variant fits, and one left out is a group that other entry
+// words filled first, which the compiler's self-check refuses; beyond five
+// the groups cannot hold them all, which the compiler has always let pass.
 #include <set>
 
 #include "config/config_syntax.h"
@@ -10,15 +12,11 @@
 
 namespace vrz::lint {
 
-void Linter::check_variant_groups() {
-  if (options_.fuzzy < 0 || static_cast<std::size_t>(options_.fuzzy) > kVariantGroupSize) return;
+using std::to_string;
+
+// Each magic word's group, chosen from what the grammar's entry rule accepts.
+std::vector<std::vector<std::string>> Linter::variant_groups(const std::set<std::string>& one_word_commands) {
   const MagicWordTable& table = pack_.magic_words();
-  // A variant that is also a one-word command is left to the command.
-  std::set<std::string> one_word_commands;
-  for (const Command& command : commands_) {
-    if (command.words.size() == 1) one_word_commands.insert(command.words[0]);
-  }
-  // What the grammar's entry rule accepts, as the groups are chosen from it.
   std::set<std::string> accepted;
   for (const EntryWord& magic : magic_words_) {
     accepted.insert(magic.word);
@@ -29,26 +27,50 @@ void Linter::check_variant_groups() {
   for (const std::string& stabilizer : stabilizer_word_list()) {
     if (pack_.vocabulary().contains(stabilizer)) accepted.insert(stabilizer);
   }
-  std::set<std::string> listed;
   std::vector<std::vector<std::string>> groups;
-  for (const EntryWord& magic : magic_words_) {
-    listed.insert(magic.word);
-    groups.push_back(group_variants(table.at(magic.word), accepted));
-    listed.insert(groups.back().begin(), groups.back().end());
+  for (const EntryWord& magic : magic_words_) groups.push_back(group_variants(table.at(magic.word), accepted));
+  return groups;
+}
+
+void Linter::check_variant_groups() {
+  const MagicWordTable& table = pack_.magic_words();
+  // A variant that is also a one-word command is left to the command.
+  std::set<std::string> one_word_commands;
+  for (const Command& command : commands_) {
+    if (command.words.size() == 1) one_word_commands.insert(command.words[0]);
   }
+  const std::vector<std::vector<std::string>> groups = variant_groups(one_word_commands);
+  std::set<std::string> listed(one_word_commands);
+  for (std::size_t m = 0; m < magic_words_.size(); ++m) {
+    listed.insert(magic_words_[m].word);
+    listed.insert(groups[m].begin(), groups[m].end());
+  }
+  const bool groups_hold_all = options_.fuzzy <= static_cast<std::int32_t>(kVariantGroupSize);
   for (std::size_t m = 0; m < magic_words_.size(); ++m) {
     const EntryWord& magic = magic_words_[m];
-    std::vector<std::string> unlisted;
-    for (const std::string& variant : fuzzy_variants(table.at(magic.word), options_.fuzzy)) {
-      if (listed.count(variant) != 0 || one_word_commands.count(variant) != 0) continue;
+    const std::vector<std::string> heard = fuzzy_variants(table.at(magic.word), options_.fuzzy);
+    std::vector<std::string> unlisted;  // in the table's order
+    for (auto variant = heard.rbegin(); variant != heard.rend(); ++variant) {
       // Only a word the recognizer can hear is heard on its own.
-      if (!pack_.vocabulary().contains(variant) || pack_.pronounce(variant) != Pronunciation::kFine) continue;
-      listed.insert(variant);  // reported once
-      unlisted.push_back(variant);
+      if (listed.count(*variant) != 0 || !pack_.vocabulary().contains(*variant) ||
+          pack_.pronounce(*variant) != Pronunciation::kFine) {
+        continue;
+      }
+      listed.insert(*variant);  // reported once
+      unlisted.push_back(*variant);
     }
     if (unlisted.empty()) continue;
-    error_at(magic.line, proof::unlisted_variants_text(magic.word, unlisted, groups[m]) +
-                             "; the compiler refuses such a package");
+    if (groups_hold_all) {
+      error_at(magic.line, proof::unlisted_variants_text(magic.word, unlisted, groups[m]) +
+                               "; the compiler refuses such a package");
+      continue;
+    }
+    std::string extra;
+    for (std::size_t k = 0; k < unlisted.size(); ++k) {
+      extra += (k == 0 ? "" : k + 1 == unlisted.size() ? " and " : ", ") + unlisted[k];
+    }
+    warning_at(magic.line, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " +
+                               extra + ", which the command file does not list as variants of " + magic.word);
   }
 }
 
