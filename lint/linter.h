@@ -66,6 +66,8 @@ class Linter {
   // would list (linter_variant_groups.cc).
   void check_variant_groups();
   std::vector<std::vector<std::string>> variant_groups(const std::set<std::string>& one_word_commands);
+  struct KnownAlone;
+  KnownAlone known_alone(const std::vector<std::vector<std::string>>& groups);
   void check_word_count();
   void check_pronunciations();
   void check_unread_lines();

@@ -84,14 +84,26 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
        "__MAGIC WORD: (line 2): the variant COMPUTE of COMPUTER is heard on its own, but no variant "
        "group of the command file lists it (COMPUTER's holds COMPUTING and COMPUTED), so the device "
        "would not take it for the magic word"},
-      {"variants heard on their own, one also a command word",
+      {"variants heard on their own, one also a word inside a command",
        [](TestPackage& p, SelfCheckInput& in) {
+         std::vector<std::vector<std::string>> sentences = test_files::everyday_sentences();
+         sentences.push_back({"OFF"});
+         p.network = test_files::network_for_sentences(p.words, sentences);
          p.commands.variant_groups[0].pop_back();
-         in.magic_words[0].variants.push_back("LIGHT");
+         in.magic_words[0].variants.push_back("OFF");
        },
-       "__MAGIC WORD: (line 2): the variants COMPUTE and LIGHT of COMPUTER are heard on their own, "
-       "but no variant group of the command file lists them (COMPUTER's holds COMPUTING and COMPUTED), "
-       "so the device would not take them for the magic word; LIGHT is also a word of __COMMAND1: (line 4)"},
+       "__MAGIC WORD: (line 2): the variants COMPUTE and OFF of COMPUTER are heard on their own, but "
+       "no variant group of the command file lists them (COMPUTER's holds COMPUTING and COMPUTED), so "
+       "the device would not take them for the magic word; OFF is also a word of __COMMAND2: (line 6)"},
+      // Heard on its own, the word is still something the device knows.
+      {"a variant that starts a command",
+       [](TestPackage&, SelfCheckInput& in) { in.magic_words[0].variants.push_back("LIGHT"); }, ""},
+      {"a variant that is a stabilizer word, with state detection off",
+       [](TestPackage&, SelfCheckInput& in) {
+         in.stabilizer_words.clear();
+         in.magic_words[0].variants.push_back("MIRANDOL");
+       },
+       ""},
       {"beyond fuzzy 5 no group can list every variant, and none is asked to",
        [](TestPackage& p, SelfCheckInput&) {
          p.commands.variant_groups[0].pop_back();

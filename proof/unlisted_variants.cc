@@ -1,32 +1,14 @@
 #include "proof/unlisted_variants.h"
 
 #include <algorithm>
-#include <set>
 
 #include "config/config_syntax.h"
+#include "proof/expected_language.h"
 #include "proof/heard_proof.h"
 #include "proof/shared_wording.h"
 
 namespace vrz::proof {
 namespace {
-
-// The words the device takes on their own: magic words, the variants of
-// every group, one-word commands.
-std::set<WordId> listed_alone(const WordGraph& graph, const CommandFile& file) {
-  std::set<WordId> listed;
-  const auto add = [&](std::uint16_t boot) {
-    if (boot == kAbsentEntryWord) return;
-    if (auto word = graph.word_at(boot)) listed.insert(*word);
-  };
-  for (std::uint16_t boot : file.magic_words) add(boot);
-  for (const std::vector<std::uint16_t>& group : file.variant_groups) {
-    for (std::uint16_t boot : group) add(boot);
-  }
-  for (const std::vector<std::uint16_t>& slot : file.slots) {
-    if (slot.size() == 1 && slot[0] != kUnusedEntry) add(slot[0]);
-  }
-  return listed;
-}
 
 std::vector<std::string> group_words(const WordGraph& graph, const CommandFile& file, std::size_t index) {
   std::vector<std::string> words;
@@ -60,13 +42,18 @@ std::optional<std::string> find_unlisted_variant(WordGraph& graph, const Command
                                                  const std::vector<WrittenMagicWord>& magic_words,
                                                  const std::vector<WrittenCommand>& commands) {
   if (file.fuzzy < 0 || static_cast<std::size_t>(file.fuzzy) > kVariantGroupSize) return std::nullopt;
-  const std::set<WordId> listed = listed_alone(graph, file);
+  // What a word heard on its own is to the device, as the inspector's check
+  // sees it: the grammar puts the stabilizer words beside the magic words
+  // whether or not state detection runs.
+  ExpectedLanguage expected(file, graph, stabilizer_word_list());
   for (std::size_t i = 0; i < magic_words.size(); ++i) {
     const WrittenMagicWord& magic = magic_words[i];
     std::vector<std::string> unlisted;
     for (const std::string& variant : magic.variants) {
       auto word = graph.find_word(variant);
-      if (word && listed.count(*word) == 0 && hears_alone(graph, *word)) unlisted.push_back(variant);
+      if (!word || !hears_alone(graph, *word)) continue;
+      if (expected.match(expected.next(expected.start(), *word)).kind != SentenceKind::kNone) continue;
+      unlisted.push_back(variant);
     }
     if (unlisted.empty()) continue;
     return "__MAGIC WORD: (line " + std::to_string(magic.line) + "): " +
