@@ -5,6 +5,8 @@
 // every package the compiler completes.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "e2e/e2e_support.h"
 #include "tools/packbuild/pack_source.h"
 
@@ -21,6 +23,17 @@ void shared_variants(packbuild::PackSource& source) {
       entry.variants = {"COMPUTE", "COMPUTED", "VALERO", "BOLERO", "CELLAR", "VELOUR", "VILLA"};
     }
   }
+}
+
+// The lines of the compiler's error stream that name the configuration
+// (lint's), without the compiler's own notes.
+std::string configuration_lines(const std::string& err) {
+  std::string lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("c.cfg:", 0) == 0) lines += line + "\n";
+  }
+  return lines;
 }
 
 // Lines of a program's output after the first (the verdict with its counts).
@@ -91,7 +104,7 @@ TEST(InspectorAgreement, LintAndCheckAgreeWithTheCompiler) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun compiled = compile(dir, args);
     EXPECT_EQ(compiled.status, c.status) << compiled.out;
-    EXPECT_EQ(compiled.err, c.compiler_err);
+    EXPECT_EQ(configuration_lines(compiled.err), c.compiler_err);
 
     std::vector<std::string> lint_args = {"lint", "c.cfg", "-d", pack};
     lint_args.insert(lint_args.end(), c.args.begin(), c.args.end());
