@@ -36,6 +36,15 @@ std::string configuration_lines(const std::string& err) {
   return lines;
 }
 
+// The demo pack with VELARO among the variants that COMPUTER makes heard.
+void magic_word_as_variant(packbuild::PackSource& source) {
+  for (packbuild::MagicWordSource& entry : source.magic_words) {
+    if (entry.word == "COMPUTER") {
+      entry.variants = {"COMPUTERS", "COMMUTER", "COMPUTE", "COMPUTED", "VELARO", "COMPOSER", "COMPANY"};
+    }
+  }
+}
+
 // Lines of a program's output after the first (the verdict with its counts).
 std::string after_first_line(const std::string& text) {
   const std::size_t end = text.find('\n');
@@ -45,7 +54,7 @@ std::string after_first_line(const std::string& text) {
 TEST(InspectorAgreement, LintAndCheckAgreeWithTheCompiler) {
   struct Case {
     const char* name;
-    bool shared_variants_pack;
+    void (*pack_change)(packbuild::PackSource&);  // nullptr: the demo pack as it is
     std::string config;
     std::vector<std::string> args;  // the compiler's and lint's options
     int status;                     // the compiler's
@@ -62,27 +71,28 @@ TEST(InspectorAgreement, LintAndCheckAgreeWithTheCompiler) {
       "file lists them (VELARO's holds COMPUTE, COMPUTED, VALERO, BOLERO and CELLAR), so the device would "
       "not take them for the magic word";
   const Case cases[] = {
-      {"a repeated command without the optimizer compiles, with a warning", false, light_on_twice, {"-o"}, 0,
+      {"a repeated command without the optimizer compiles, with a warning", nullptr, light_on_twice, {"-o"}, 0,
        "c.cfg:6: warning: " + repeat + ": " + shared + "\n", "c.cfg:6: warning: " + repeat + ": " + shared + "\n",
        "  warning: shared sentence: " + shared + "\n"},
-      {"a repeated command with the optimizer is refused", false, light_on_twice, {}, 13,
+      {"a repeated command with the optimizer is refused", nullptr, light_on_twice, {}, 13,
        "c.cfg:6: error: " + repeat + "\n", "c.cfg:6: error: " + repeat + "\n", ""},
-      {"no magic word between the marker and the first command", false, "__MAGIC WORD:\n__COMMAND1:\nlight on\n",
+      {"no magic word between the marker and the first command", nullptr, "__MAGIC WORD:\n__COMMAND1:\nlight on\n",
        {}, 1,
        "c.cfg:1: error: no magic word between \"__MAGIC WORD:\" and the first command; the compiler stops "
        "with \"Grammar doesnot fit to pre-learned vocabulary\"\n",
        "c.cfg:1: error: no magic word between \"__MAGIC WORD:\" and the first command; the compiler stops "
        "with \"Grammar doesnot fit to pre-learned vocabulary\"\n",
        ""},
-      {"variants that no group lists at fuzzy 5", true, two_magic_words, {"-z", "5"}, 22,
+      {"variants that no group lists at fuzzy 5", shared_variants, two_magic_words, {"-z", "5"}, 22,
        "c.cfg:3: error: " + unlisted + "; the compiler refuses such a package\n",
        "c.cfg:3: error: " + unlisted + "; the compiler refuses such a package\n", ""},
-      {"variants no group lists that start commands: the device knows them", true,
+      {"variants no group lists that start commands: the device knows them", shared_variants,
        "__MAGIC WORD:\ncomputer\nvelaro\n__COMMAND1:\nvilla on\n__COMMAND2:\nvelour off\n", {"-z", "5"}, 0, "",
        "", ""},
-      {"at fuzzy 4 the group has room for every variant", true, two_magic_words, {"-z", "4"}, 0, "", "", ""},
-      {"beyond fuzzy 5 no group can list every variant: warnings as before", true, two_magic_words, {"-z", "6"},
-       0, "",
+      {"at fuzzy 4 the group has room for every variant", shared_variants, two_magic_words, {"-z", "4"}, 0,
+       "", "", ""},
+      {"beyond fuzzy 5 no group can list every variant: warnings as before", shared_variants, two_magic_words,
+       {"-z", "6"}, 0, "",
        "c.cfg:2: warning: at fuzzy value 6 the recognizer also hears COMPANY, which the command file does "
        "not list as variants of COMPUTER\n"
        "c.cfg:3: warning: at fuzzy value 6 the recognizer also hears VELOUR and VILLA, which the command file "
@@ -93,12 +103,15 @@ TEST(InspectorAgreement, LintAndCheckAgreeWithTheCompiler) {
        "of a variant group\n"
        "  warning: extra variant: \"VILLA\" is heard on its own: fuzzy value 6 adds variants beyond the five "
        "of a variant group\n"},
+      {"a one-word command of the second magic word, which the first has as a variant", magic_word_as_variant,
+       "__MAGIC WORD:\ncomputer\nvelaro\n__COMMAND1:\nvelaro\n", {}, 18,
+       "c.cfg:5: error: command 1 is VELARO, the magic word; a magic word cannot be a command\n",
+       "c.cfg:5: error: command 1 is VELARO, the magic word; a magic word cannot be a command\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string pack =
-        c.shared_variants_pack ? demo_variant(dir, "pack", shared_variants) : demo_pack().string();
+    const std::string pack = c.pack_change ? demo_variant(dir, "pack", c.pack_change) : demo_pack().string();
     dir.write("c.cfg", c.config);
     std::vector<std::string> args = {"-d", pack, "-c", "c.cfg", "-s", "SD"};
     args.insert(args.end(), c.args.begin(), c.args.end());

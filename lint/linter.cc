@@ -199,10 +199,17 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
 }
 
 void Linter::add_entry(const EntryWord& entry) {
-  for (const EntryWord& known : entries_) {
-    if (known.word == entry.word) return;
+  auto known = std::find_if(entries_.begin(), entries_.end(),
+                            [&](const EntryWord& e) { return e.word == entry.word; });
+  if (known == entries_.end()) {
+    entries_.push_back(entry);
+  } else if (known->kind == EntryKind::kVariant && entry.kind == EntryKind::kMagicWord) {
+    // The second magic word is a variant of the first: it is a magic word all
+    // the same, which a one-word command may not repeat.
+    *known = entry;
+  } else {
+    return;
   }
-  entries_.push_back(entry);
   if (pack_.vocabulary().contains(entry.word)) {
     use_word(entry.word, entry.line);
     return;
