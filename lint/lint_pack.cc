@@ -73,6 +73,13 @@ std::variant<std::vector<std::string>, std::string> LintPack::extension_words(co
   return words;
 }
 
+std::optional<std::string> LintPack::phones_of(const std::string& word) {
+  if (pronounce(word) != Pronunciation::kFine) return std::nullopt;
+  netcomp::PhoneSequence phones;
+  lexicon_->lookup_pronunciation(word, 1, phones);
+  return std::string(phones.begin(), phones.end());
+}
+
 Pronunciation LintPack::pronounce(const std::string& word) {
   if (!lexicon_) {
     lexicon_ = std::make_unique<netcomp::Lexicon>();
