@@ -89,6 +89,13 @@ std::vector<std::string> LintPack::extension_value_words(const std::string& key)
   return words;
 }
 
+std::optional<std::string> LintPack::phones_of(const std::string& word) {
+  if (pronounce(word) != Pronunciation::kFine) return std::nullopt;
+  netcomp::PhoneSequence phones;
+  lexicon_->lookup_pronunciation(word, 1, phones);
+  return std::string(phones.begin(), phones.end());
+}
+
 Pronunciation LintPack::pronounce(const std::string& word) {
   if (!lexicon_) {
     lexicon_ = std::make_unique<netcomp::Lexicon>();

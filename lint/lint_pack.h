@@ -46,6 +46,9 @@ class LintPack {
   std::vector<std::string> extension_value_words(const std::string& key);
 
   Pronunciation pronounce(const std::string& word);
+  // The phones of a word's first pronunciation as bytes; none when the
+  // lexicon cannot give them.
+  std::optional<std::string> phones_of(const std::string& word);
   const std::string& lexicon_problem() const { return lexicon_problem_; }
 
  private:

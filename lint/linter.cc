@@ -6,6 +6,7 @@
 #include "config/config_lookup.h"
 #include "config/config_syntax.h"
 #include "config/settings_table.h"
+#include "lint/magic_word_ranking.h"
 #include "vocab/magic_word_variants.h"
 
 namespace vrz::lint {
@@ -177,7 +178,14 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   if (found == pack_.magic_words().end()) {
     std::vector<std::string> candidates;
     for (const auto& entry : pack_.magic_words()) candidates.push_back(entry.first);
-    error(i, word + " is not a magic word of this pack" + did_you_mean(suggest_among(candidates, word)));
+    std::string list;
+    for (const std::string& magic : magic_words_nearest_first(
+             pack_.magic_words(), word, [&](const std::string& w) { return pack_.phones_of(w); })) {
+      list += (list.empty() ? "" : ", ") + magic;
+    }
+    error(i, word + " is not a magic word of this pack" +
+                 (list.empty() ? "" : "; its magic words, nearest first: " + list) +
+                 did_you_mean(suggest_among(candidates, word)));
     return;
   }
   const std::vector<std::string>& variants = found->second;
