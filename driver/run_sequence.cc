@@ -18,6 +18,7 @@
 #include "driver/written_configuration.h"
 #include "grammar/grammar_passes.h"
 #include "lint/config_lint.h"
+#include "lint/repeated_commands.h"
 #include "netcomp/compile_network.h"
 #include "options/options_file.h"
 #include "package/boot_file_table.h"
@@ -96,7 +97,8 @@ void generate_grammar_text(const RunRequest& run, RunLists& lists) {
   const std::vector<std::string> stabilizers =
       tables.stabilizer ? stabilizer_word_list() : std::vector<std::string>();
   lists.written = written_configuration(*lists.configuration, lists.vocabulary, *lists.extensions,
-                                        tables.magic_line_list, stabilizers);
+                                        {tables.magic_line_list, lists.magic_words, run.fuzzy()},
+                                        stabilizers);
 }
 
 // The configuration is read once, as a pipe allows, and kept for the
@@ -200,12 +202,36 @@ void write_package(const RunRequest& run, RunLists& lists) {
   staged.publish();
 }
 
+// The configuration checker's options for this run's pack, word list, fuzzy
+// value and optimizer.
+lint::LintOptions lint_options(const RunRequest& run) {
+  return {run.source_dir, run.word_list_path, run.fuzzy(),
+          run.optimizer ? lint::Optimizer::kOn : lint::Optimizer::kOff};
+}
+
+// A run without the optimizer compiles commands that repeat another's
+// words; the user learns on the error stream which one the recognizer
+// reports, in the checker's words.
+void warn_of_repeated_commands(const RunRequest& run, const RunLists& lists) {
+  if (run.optimizer) return;
+  std::vector<lint::Command> commands;
+  for (const proof::WrittenCommand& written : lists.written.commands) {
+    lint::Command command{written.slot + 1, written.line, {}};
+    for (const proof::WrittenItem& item : written.items) command.words.push_back(item.word);
+    commands.push_back(std::move(command));
+  }
+  for (const lint::LintProblem& problem : lint::repeated_command_problems(commands, lint::Optimizer::kOff)) {
+    std::cerr << lint::format_lint_problem(run.config_path, problem);
+  }
+  std::cerr << std::flush;
+}
+
 // A run that fails because of its configuration also lists every error the
 // configuration checker finds there, on the error stream, so that the user
 // can mend them all at once.
 void report_configuration_errors(const RunRequest& run, RunLists& lists) {
   if (!lists.config_text) return;
-  lint::LintOptions options{run.source_dir, run.word_list_path, run.fuzzy()};
+  const lint::LintOptions options = lint_options(run);
   try {
     // The run is over: its copy of the lines is given back first.
     lists.configuration.reset();
@@ -248,6 +274,7 @@ int run_stages(const RunRequest& run, RunLists& lists) {
   save_grammar_text(run, lists);
   write_package(run, lists);
   print_closing_line(std::cout);
+  warn_of_repeated_commands(run, lists);
   // Last, so that on a terminal the note does not run on from the summary's
   // "Fuzzy parameter" line, which ends without a line feed.
   if (!run.fuzzy_given) std::cerr << default_fuzzy_note(run.fuzzy()) << std::flush;

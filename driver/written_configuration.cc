@@ -1,5 +1,9 @@
 #include "driver/written_configuration.h"
 
+#include <algorithm>
+
+#include "vocab/magic_word_variants.h"
+
 namespace vrz {
 namespace {
 
@@ -35,15 +39,20 @@ std::vector<proof::WrittenCommand> written_commands(const Configuration& configu
   return commands;
 }
 
-// Each accepted magic word with the line of the section that first holds it.
+// Each accepted magic word with the line of the section that first holds it
+// and the variants the fuzzy value asks for.
 std::vector<proof::WrittenMagicWord> written_magic_words(const Configuration& configuration,
-                                                         const std::vector<std::string>& magic_line_list) {
+                                                         const WrittenMagicWords& magic) {
   const std::optional<MagicSection>& section = configuration.magic_section();
   std::vector<proof::WrittenMagicWord> magic_words;
-  for (const std::string& word : magic_line_list) {
+  for (const std::string& word : magic.magic_line_list) {
     std::size_t at = section ? section->begin : configuration.lines().size();
     while (at < configuration.lines().size() && configuration.line(at) != word) ++at;
-    magic_words.push_back({word, configuration.line_number(at)});
+    const auto entry = magic.table.find(word);
+    std::vector<std::string> variants;
+    if (entry != magic.table.end()) variants = fuzzy_variants(entry->second, magic.fuzzy);
+    std::reverse(variants.begin(), variants.end());  // the table's order
+    magic_words.push_back({word, configuration.line_number(at), std::move(variants)});
   }
   return magic_words;
 }
@@ -51,10 +60,9 @@ std::vector<proof::WrittenMagicWord> written_magic_words(const Configuration& co
 }  // namespace
 
 proof::SelfCheckInput written_configuration(const Configuration& configuration, const Vocabulary& vocabulary,
-                                            ExtensionRegistry& extensions,
-                                            const std::vector<std::string>& magic_line_list,
+                                            ExtensionRegistry& extensions, const WrittenMagicWords& magic,
                                             const std::vector<std::string>& stabilizer_words) {
-  return {stabilizer_words, written_magic_words(configuration, magic_line_list),
+  return {stabilizer_words, written_magic_words(configuration, magic),
           written_commands(configuration, vocabulary, extensions)};
 }
 

@@ -15,6 +15,9 @@ void Linter::check_commands() {
     check_command_section(section);
   }
   if (commands_.empty()) error_at(0, "no command: at least one __COMMAND section is needed");
+  for (const LintProblem& problem : repeated_command_problems(commands_, options_.optimizer)) {
+    problems_.push_back(problem);
+  }
 }
 
 void Linter::check_command_section(const CommandSection& section) {
@@ -75,13 +78,6 @@ void Linter::check_command(const CommandSection& section) {
   if (recognized > kMaxCommandWords) {
     error(i, "command " + to_string(section.number) + " has " + to_string(recognized) +
                  " words; at most five are allowed");
-  }
-  for (const Command& earlier : commands_) {
-    if (earlier.words == command.words) {
-      error(i, "command " + to_string(section.number) + " repeats command " +
-                   to_string(earlier.number) + " (line " + to_string(earlier.line) + ")");
-      break;
-    }
   }
   commands_.push_back(std::move(command));
 }

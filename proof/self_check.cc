@@ -3,6 +3,7 @@
 #include "proof/expected_language.h"
 #include "proof/heard_proof.h"
 #include "proof/package.h"
+#include "proof/unlisted_variants.h"
 
 namespace vrz::proof {
 namespace {
@@ -49,6 +50,9 @@ std::optional<SelfCheckFailure> self_check(const std::string& package_dir,
   }
   if (auto unheard = find_unheard(graph, expected, file)) {
     return SelfCheckFailure{Kind::kNotHeard, "the recognizer would not hear it: " + *unheard};
+  }
+  if (auto unlisted = find_unlisted_variant(graph, file, input.magic_words, input.commands)) {
+    return SelfCheckFailure{Kind::kUnlistedVariant, *unlisted};
   }
   return std::nullopt;
 }
