@@ -1,0 +1,64 @@
+#include "listen/noise_floor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vrz::listen {
+namespace {
+
+constexpr std::size_t kWindow = 400;  // 25 ms at 16 kHz
+constexpr std::size_t kStep = 160;    // 10 ms
+constexpr double kLoudQuantile = 0.95;
+
+// splitmix64: a small generator whose sequence is fixed by its seed alone, on
+// every compiler and library (the standard's distributions are not).
+class NoiseSource {
+ public:
+  double uniform() {  // in (0, 1]
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (static_cast<double>(z >> 11) + 1.0) / 9007199254740992.0;
+  }
+  // Box-Muller: one standard normal value per two uniforms.
+  double normal() {
+    const double radius = std::sqrt(-2.0 * std::log(uniform()));
+    return radius * std::cos(2.0 * std::numbers::pi * uniform());
+  }
+
+ private:
+  std::uint64_t state_ = 0x5EED5EED5EED5EEDull;
+};
+
+}  // namespace
+
+double loud_level(std::span<const std::int16_t> samples) {
+  if (samples.size() < kWindow) return 0;
+  std::vector<double> levels;
+  levels.reserve((samples.size() - kWindow) / kStep + 1);
+  for (std::size_t start = 0; start + kWindow <= samples.size(); start += kStep) {
+    double energy = 0;
+    for (std::size_t i = start; i < start + kWindow; ++i) energy += static_cast<double>(samples[i]) * samples[i];
+    levels.push_back(std::sqrt(energy / kWindow));
+  }
+  const auto at = static_cast<std::size_t>(kLoudQuantile * static_cast<double>(levels.size() - 1));
+  std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(at), levels.end());
+  return levels[at];
+}
+
+std::vector<std::int16_t> with_noise_floor(std::span<const std::int16_t> samples) {
+  std::vector<std::int16_t> out(samples.begin(), samples.end());
+  const double deviation = loud_level(samples) * std::pow(10.0, -kNoiseFloorBelowSpeechDb / 20.0);
+  if (deviation <= 0) return out;
+  NoiseSource noise;
+  for (std::int16_t& sample : out) {
+    const double value = std::round(sample + deviation * noise.normal());
+    sample = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+  }
+  return out;
+}
+
+}  // namespace vrz::listen
