@@ -50,7 +50,9 @@ double loud_level(std::span<const std::int16_t> samples) {
 }
 
 std::vector<std::int16_t> with_noise_floor(std::span<const std::int16_t> samples) {
-  std::vector<std::int16_t> out(samples.begin(), samples.end());
+  std::vector<std::int16_t> out(kQuietAroundSamples, 0);
+  out.insert(out.end(), samples.begin(), samples.end());
+  out.resize(out.size() + kQuietAroundSamples, 0);
   const double deviation = loud_level(samples) * std::pow(10.0, -kNoiseFloorBelowSpeechDb / 20.0);
   if (deviation <= 0) return out;
   NoiseSource noise;

@@ -4,7 +4,9 @@
 #   scripts/install-deps.sh [english-pack] [listen-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
-# installed; "english-pack" is kept for the scripts that still ask for it.
+# installed, and a real recording of the toolkit's test data
+# (pocketsphinx-testdata); "english-pack" is kept for the scripts that still
+# ask for it.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
 # with: sox, the peer recognizer, GNU time and jq.
 set -euo pipefail
@@ -19,7 +21,7 @@ packages=(
   strace
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
-  espeak-ng pocketsphinx-en-us
+  espeak-ng pocketsphinx-en-us pocketsphinx-testdata
 )
 for group in "$@"; do
   case "$group" in
