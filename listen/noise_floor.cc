@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vrz::listen {
 namespace {
@@ -15,22 +14,38 @@ constexpr double kLoudQuantile = 0.95;
 // every compiler and library (the standard's distributions are not).
 class NoiseSource {
  public:
-  double uniform() {  // in (0, 1]
+  // Marsaglia's polar method: two standard normal values at a time, without
+  // trigonometry.
+  double normal() {
+    if (spare_) {
+      spare_ = false;
+      return second_;
+    }
+    double u = 0, v = 0, s = 0;
+    do {
+      u = 2 * uniform() - 1;
+      v = 2 * uniform() - 1;
+      s = u * u + v * v;
+    } while (s >= 1 || s == 0);
+    const double scale = std::sqrt(-2 * std::log(s) / s);
+    second_ = v * scale;
+    spare_ = true;
+    return u * scale;
+  }
+
+ private:
+  double uniform() {  // in [0, 1)
     state_ += 0x9E3779B97F4A7C15ull;
     std::uint64_t z = state_;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    return (static_cast<double>(z >> 11) + 1.0) / 9007199254740992.0;
-  }
-  // Box-Muller: one standard normal value per two uniforms.
-  double normal() {
-    const double radius = std::sqrt(-2.0 * std::log(uniform()));
-    return radius * std::cos(2.0 * std::numbers::pi * uniform());
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
   }
 
- private:
   std::uint64_t state_ = 0x5EED5EED5EED5EEDull;
+  double second_ = 0;
+  bool spare_ = false;
 };
 
 }  // namespace
