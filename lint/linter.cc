@@ -40,16 +40,31 @@ std::size_t Linter::line_of(std::size_t index) const {
   return index < config_.line_numbers.size() ? config_.line_numbers[index] : 0;
 }
 
+void Linter::add_problem(std::size_t line, Severity severity, std::string message) {
+  LintProblem& problem = problems_.emplace_back();
+  problem.line = line;
+  problem.severity = severity;
+  problem.message = std::move(message);
+  problem.rule = rule_;
+}
+
 void Linter::error_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kError, std::move(message), rule_});
+  add_problem(line, Severity::kError, std::move(message));
 }
 
 void Linter::warning_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kWarning, std::move(message), rule_});
+  add_problem(line, Severity::kWarning, std::move(message));
 }
 
 void Linter::warning(std::size_t index, std::string message) {
   warning_at(line_of(index), std::move(message));
+}
+
+void Linter::error_suggesting(std::size_t index, std::string message, std::string written,
+                              std::vector<std::string> suggestions) {
+  error(index, message + did_you_mean(suggestions));
+  problems_.back().written = std::move(written);
+  problems_.back().suggestions = std::move(suggestions);
 }
 
 std::vector<std::string> Linter::known_keys() {
@@ -70,7 +85,7 @@ void Linter::check_keys() {
       note_text_after_key(i, key);
       continue;
     }
-    error(i, "unknown key \"" + key + "\"" + did_you_mean(suggest_among(keys, key)));
+    error_suggesting(i, "unknown key \"" + key + "\"", key, suggest_among(keys, key));
     if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
   }
 }
@@ -115,7 +130,7 @@ void Linter::check_setting_value(std::size_t i, const std::string& key, const st
   for (const std::string& word : allowed) list += (list.empty() ? "" : ", ") + word;
   std::string message = "\"" + value + "\" is not a value of " + key;
   if (!key_of_line(value).empty()) message += " (a key line stands where its value belongs)";
-  error(i, message + "; allowed: " + list + did_you_mean(suggest_among(allowed, value)));
+  error_suggesting(i, message + "; allowed: " + list, value, suggest_among(allowed, value));
 }
 
 void Linter::check_magic_section() {
@@ -145,7 +160,7 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   if (found == pack_.magic_words().end()) {
     std::vector<std::string> candidates;
     for (const auto& entry : pack_.magic_words()) candidates.push_back(entry.first);
-    error(i, word + " is not a magic word of this pack" + did_you_mean(suggest_among(candidates, word)));
+    error_suggesting(i, word + " is not a magic word of this pack", word, suggest_among(candidates, word));
     return;
   }
   const std::vector<std::string>& variants = found->second;
@@ -164,6 +179,7 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
     }
   }
   warn_unlisted_variants(i, word, heard_variants);
+  magic_words_.push_back({word, line_of(i), heard_variants});
   for (const std::string& stabilizer : stabilizer_word_list()) {
     if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
       add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});

@@ -72,7 +72,7 @@ _voderurodazeze_inspect() {
     case "$command" in
       dump) _vrz_words "--json --file --help" ;;
       check) _vrz_words "--json --help" ;;
-      sentences) _vrz_words "--limit -n --help" ;;
+      sentences) _vrz_words "--limit -n --json --help" ;;
       dot) _vrz_words "--commands --states --output -o --png --help" ;;
       lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --json --help" ;;
     esac

@@ -38,6 +38,7 @@ cases=(
   "voderurodazeze-inspect lint x.cfg --w | --wordlist"
   "voderurodazeze-inspect lint x.cfg -d p | pack.d packs"
   "voderurodazeze-inspect sentences packs --l | --limit"
+  "voderurodazeze-inspect sentences packs --j | --json"
   "voderurodazeze-packbuild -- | --help --version"
   "voderurodazeze-packbuild p | pack.d packs"
   "voderurodazeze-packbuild packs p | pack.d packs"
