@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -82,11 +83,31 @@ std::vector<char*> argument_vector(std::vector<std::string>& words) {
   return argv;
 }
 
+// A write to a pipe whose reader has gone fails with EPIPE and raises
+// SIGPIPE, which would end the studio: the signal is blocked in this thread
+// for the write and taken back if it was raised.
+ssize_t write_without_sigpipe(int fd, const char* bytes, std::size_t size) {
+  sigset_t pipe_signal, saved;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved);
+  const ssize_t n = write(fd, bytes, size);
+  if (n < 0 && errno == EPIPE) {
+    const timespec now{};
+    sigtimedwait(&pipe_signal, nullptr, &now);
+    errno = EPIPE;
+  }
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  return n;
+}
+
 // Feeds the input and drains both outputs until the child closes them or the
 // time runs out; true when it finished in time.
 bool exchange(int& in, int& out, int& err, const std::string& input, ProgramRun& run, Clock::time_point deadline) {
   std::size_t written = 0;
   if (input.empty()) close_fd(in);
+  // Writing must never block: the child may be waiting for its output to be read.
+  if (in >= 0) fcntl(in, F_SETFL, fcntl(in, F_GETFL) | O_NONBLOCK);
   char buffer[65536];
   while (out >= 0 || err >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -104,7 +125,7 @@ bool exchange(int& in, int& out, int& err, const std::string& input, ProgramRun&
       }
     }
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(in, input.data() + written, input.size() - written);
+      const ssize_t n = write_without_sigpipe(in, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
       // A program that stops reading its input early is no fault of ours.
       if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == input.size()) close_fd(in);

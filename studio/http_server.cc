@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "studio/request_guard.h"
 
 namespace vrz::studio {
@@ -117,8 +120,18 @@ int StudioServer::bind(int first_port, int tries) {
   return 0;
 }
 
-void StudioServer::serve() { server_->listen_after_bind(); }
+void StudioServer::serve() {
+  server_->listen_after_bind();
+  serving_ended_ = true;
+}
 
-void StudioServer::stop() { server_->stop(); }
+// The library's stop acts on a server that is listening already; one asked
+// to stop before its thread began to listen is asked again until it ends.
+void StudioServer::stop() {
+  while (!serving_ended_) {
+    server_->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 }  // namespace vrz::studio

@@ -5,6 +5,7 @@
 // Tested by http_server_test.cc and the browser test.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ class StudioServer {
   int bind(int first_port, int tries);
   // Serves until stop() is called from another thread.
   void serve();
+  // Returns once serve() has returned.
   void stop();
 
  private:
@@ -46,6 +48,7 @@ class StudioServer {
   std::function<void(const std::string&)> refused_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
+  std::atomic<bool> serving_ended_ = false;
 };
 
 }  // namespace vrz::studio

@@ -101,10 +101,15 @@ StudioSetup studio_setup(const StudioArguments& args, const fs::path& share) {
                        "no language pack installed in " + (share / "packs").string() + "; give one with --pack DIR"};
     }
   }
+  // The compiler runs in a directory of its own: a path given relative to
+  // where the studio started is made whole first.
   const fs::path beside = program_dir() / "voderurodazeze";
-  setup.compiler = !args.compiler.empty() ? args.compiler
-                   : access(beside.c_str(), X_OK) == 0 ? beside.string()
-                                                       : "voderurodazeze";
+  if (!args.compiler.empty()) {
+    setup.compiler = args.compiler.find('/') == std::string::npos ? args.compiler
+                                                                  : fs::absolute(args.compiler).string();
+  } else {
+    setup.compiler = access(beside.c_str(), X_OK) == 0 ? beside.string() : "voderurodazeze";
+  }
   return setup;
 }
 
@@ -121,14 +126,19 @@ ServerFiles server_files(const fs::path& share) {
   return files;
 }
 
-// Serves until SIGINT or SIGTERM. The signals are blocked in every thread
-// (the server's threads inherit the mask) and taken here by sigwait.
-void serve_until_signalled(StudioServer& server) {
+// SIGINT and SIGTERM end the studio. They are blocked before any thread
+// starts (the server's threads inherit the mask), so that serve_until_signalled
+// takes them with sigwait however early they come.
+sigset_t ending_signals() {
   sigset_t ending;
   sigemptyset(&ending);
   sigaddset(&ending, SIGINT);
   sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  return ending;
+}
+
+void serve_until_signalled(StudioServer& server) {
+  const sigset_t ending = ending_signals();
   std::thread serving([&server] {
     server.serve();
     kill(getpid(), SIGTERM);  // a server that ends by itself ends the wait below
@@ -140,6 +150,8 @@ void serve_until_signalled(StudioServer& server) {
 }
 
 int start_and_serve(const StudioArguments& args, std::ostream& out, std::ostream& err) {
+  const sigset_t ending = ending_signals();
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   const fs::path share = program_dir() / ".." / "share" / "voderurodazeze";
   StudioApi api(studio_setup(args, share));
   StudioServer server(api, server_files(share), [&err](const std::string& refusal) {
