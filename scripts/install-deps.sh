@@ -5,6 +5,9 @@
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
 # installed; "english-pack" is kept for the scripts that still ask for it.
+# The studio serves with cpp-httplib, zips with libzip and edits with
+# Debian's CodeMirror; its browser test drives chromium with chromium-driver
+# and python3-selenium.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
 # with: sox, the peer recognizer, GNU time and jq.
 set -euo pipefail
@@ -20,6 +23,8 @@ packages=(
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
   espeak-ng pocketsphinx-en-us
+  libcpp-httplib-dev libzip-dev libjs-codemirror
+  chromium chromium-driver python3-selenium
 )
 for group in "$@"; do
   case "$group" in

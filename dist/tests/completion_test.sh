@@ -51,6 +51,11 @@ cases=(
   "voderurodazeze-listen --beam 300 p | pack.d packs"
   "voderurodazeze-listen packs c | cfgdir config.cfg"
   "voderurodazeze-listen --beam '' | "
+  "voderurodazeze-studio --p | --pack --port"
+  "voderurodazeze-studio --pack p | pack.d packs"
+  "voderurodazeze-studio --pack=p | pack.d packs"
+  "voderurodazeze-studio --port '' | "
+  "voderurodazeze-studio --open --c | --compiler"
 )
 for entry in "${cases[@]}"; do
   line="${entry%% | *}" want="${entry#* | }"
