@@ -18,6 +18,8 @@ inline constexpr std::size_t kCommandKeys = 40;
 inline constexpr std::size_t kMaxCommandWords = 5;
 // The most magic-word variants the recognizer may accept beside each magic word.
 inline constexpr unsigned kLargestFuzzy = 7;
+// The variants the recognizer accepts when the command line names no number.
+inline constexpr unsigned kDefaultFuzzy = 3;
 inline constexpr std::array<std::string_view, 3> kStabilizerWords = {"MIRANDOL", "PARLOVERSUM",
                                                                      "UNTERHALTUNG"};
 

@@ -20,6 +20,12 @@ if(VRZ_SANITIZE OR VRZ_FUZZ)
   return()
 endif()
 
+# The README's listener example, as a newcomer runs it after the main job: in
+# the plain build only (the listener's own tests run under the sanitizers),
+# with the English pack that the listener's tests make the build build.
+add_test(NAME readme_listener_test
+  COMMAND bash ${vrz_test_scripts}/readme_listener_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+
 add_test(NAME install_tree_test
   COMMAND bash ${vrz_test_scripts}/install_tree_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
 add_test(NAME deb_package_test

@@ -6,6 +6,7 @@
 #include <boost/program_options.hpp>
 
 #include "config/config_syntax.h"
+#include "driver/run_notes.h"
 
 namespace vrz {
 namespace po = boost::program_options;
@@ -90,8 +91,9 @@ void apply_options(const po::variables_map& vm, RunContext& context) {
   if (vm.count("fuzzy")) {
     context.fuzzy = static_cast<std::int32_t>(vm["fuzzy"].as<FuzzyValue>().value);
     context.user_fuzzy = context.fuzzy;
+    context.fuzzy_given = true;
   } else {
-    context.fuzzy = 3;
+    context.fuzzy = static_cast<std::int32_t>(kDefaultFuzzy);
   }
   if (vm.count("disable-optimizer")) context.optimizer_off = true;
   if (vm.count("disable-statedetection")) {
@@ -118,6 +120,15 @@ CommandLineRequest parse_command_line(int argc, const char* const* argv, RunCont
     request.show_usage = request.show_help || argc <= 1 || !vm.count("config");
   }
   return request;
+}
+
+std::string command_line_note(const std::exception& error) {
+  // The parser's own message, which stays as it is on standard output, names
+  // the refused value but not the range.
+  const auto* refused = dynamic_cast<const po::invalid_option_value*>(&error);
+  if (refused == nullptr || refused->get_option_name() != "--fuzzy") return "";
+  return note_line("-z (--fuzzy) takes a whole number from 0 to " + std::to_string(kLargestFuzzy) +
+                   ": how many variants of each magic word the recognizer also accepts");
 }
 
 std::string maker_notice() {

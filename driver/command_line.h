@@ -2,6 +2,7 @@
 // banner, usage lines, closing line.
 #pragma once
 
+#include <exception>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +19,10 @@ struct CommandLineRequest {
 // Parses the arguments into context (steps 3 to 5 of the run). Throws the
 // parser's exceptions (derived from std::exception) on a bad command line.
 CommandLineRequest parse_command_line(int argc, const char* const* argv, RunContext& context);
+
+// What standard error adds to the parser's message on a bad command line, in
+// plain words; empty when the message says enough.
+std::string command_line_note(const std::exception& error);
 
 std::string maker_notice();
 void print_banner(std::ostream& out, const RunContext& context);

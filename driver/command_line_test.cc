@@ -116,11 +116,16 @@ TEST(CommandLine, AcceptedForms) {
   }
 }
 
+// The parser's message stays as it is on standard output; a refused fuzzy
+// value is explained on standard error.
 TEST(CommandLine, ParserErrorsEndWithThree) {
   struct Case {
     std::vector<std::string> args;
     std::string message;
   };
+  const std::string fuzzy_note =
+      "voderurodazeze: -z (--fuzzy) takes a whole number from 0 to 7: how many variants of each "
+      "magic word the recognizer also accepts\n";
   const Case cases[] = {
       {{"--volume"}, "unrecognised option '--volume'"},
       {{"-z", "abc", "-c", "x"}, "the argument ('abc') for option '--fuzzy' is invalid"},
@@ -143,6 +148,8 @@ TEST(CommandLine, ParserErrorsEndWithThree) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, kBanner + c.message + "\n EC:3");
+    const bool refused_fuzzy = c.message.find("for option '--fuzzy' is invalid") != std::string::npos;
+    EXPECT_EQ(r.err, refused_fuzzy ? fuzzy_note : "") << c.message;
   }
 }
 
@@ -162,9 +169,14 @@ TEST(CommandLine, MissingOrEmptySourceIsErrorNineteenAfterWarranty) {
 
 TEST(CommandLine, MissingWordListAndConfigAreReportedOnStandardError) {
   testutil::TempDir dir;
+  const std::string source_dir = dir.path().string() + "/";
+  const auto no_pack = [&](const std::string& file) {
+    return "voderurodazeze: " + source_dir + " holds no language pack (" + file +
+           " is missing); -d names the directory of a pack's LRS-NN.bin files\n";
+  };
   RunResult no_list = run({"-c", "x.cfg", "-d", dir.path().string()});
   EXPECT_EQ(no_list.status, 2);
-  EXPECT_EQ(no_list.err, "File : \"" + dir.path().string() + "/LRS-41.bin \" not found\n");
+  EXPECT_EQ(no_list.err, "File : \"" + source_dir + "LRS-41.bin \" not found\n" + no_pack("LRS-41.bin"));
 
   // A source path that already ends in a slash gives the same word-list path.
   RunResult slash = run({"-c", "x.cfg", "-d", dir.path().string() + "/"});
@@ -176,7 +188,7 @@ TEST(CommandLine, MissingWordListAndConfigAreReportedOnStandardError) {
   // The magic-word table is read right after the word list.
   RunResult no_magic = run(args);
   EXPECT_EQ(no_magic.status, 2);
-  EXPECT_EQ(no_magic.err, "File : \"" + dir.path().string() + "/LRS-21.bin \" not found\n");
+  EXPECT_EQ(no_magic.err, "File : \"" + source_dir + "LRS-21.bin \" not found\n" + no_pack("LRS-21.bin"));
 
   dir.write("LRS-21.bin", "");
   RunResult no_config = run(args);

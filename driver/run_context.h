@@ -30,6 +30,7 @@ struct RunContext {
   bool optimizer_off = false;
 
   // The driver's own values.
+  bool fuzzy_given = false;  // --fuzzy present; user_fuzzy alone cannot tell 0 from absent
   std::string config_path;
   bool config_given = false;  // --config present (even with an empty value)
   std::string grammar_name = "quenda.grm";

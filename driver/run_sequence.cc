@@ -13,6 +13,7 @@
 #include "driver/diagnostics.h"
 #include "driver/front_end_steps.h"
 #include "driver/run_context.h"
+#include "driver/run_notes.h"
 #include "driver/written_configuration.h"
 #include "grammar/grammar_passes.h"
 #include "lint/config_lint.h"
@@ -44,6 +45,9 @@ struct RunLists {
   GrammarTables grammar;
   proof::SelfCheckInput written;  // what the package must hold, from the configuration
   bool grammar_rejected = false;  // the network compiler found words it cannot pronounce
+  // How far the package got: a run that fails before it publishes leaves
+  // the output as it was; one that fails while publishing may not.
+  enum class PackageStage { kNotBegun, kStaged, kPublishing } package = PackageStage::kNotBegun;
 };
 
 // The errors that the configuration causes, and for which the checker can
@@ -161,6 +165,7 @@ void print_word_count(const RunContext& context, const RunLists& lists) {
 
 // The package, with every file staged until the run has succeeded.
 void write_package(const RunContext& context, RunLists& lists) {
+  lists.package = RunLists::PackageStage::kStaged;
   StagedOutput staged(context.output_dir);
   const OutputLocation& output = staged.location();
   compile_recognition_network(context, output, lists);
@@ -176,6 +181,7 @@ void write_package(const RunContext& context, RunLists& lists) {
   print_word_count(context, lists);
   write_output_package(context.source_dir, output, lists.settings,
                        {context.tool_name, context.version, context.user_fuzzy});
+  lists.package = RunLists::PackageStage::kPublishing;
   staged.publish();
 }
 
@@ -196,6 +202,25 @@ void report_configuration_errors(const RunContext& context, RunLists& lists) {
   }
 }
 
+// After the error and the checker's list, the last lines of a failed run on
+// standard error: what a missing pack file says about the -d directory, and
+// once the package was begun, that nothing of it was published (the network
+// compiler's success line may have read otherwise). A run that failed while
+// moving its files into place has said which one it could not write.
+void add_failure_notes(const RunContext& context, const RunLists& lists, const RunError* error) {
+  try {
+    if (error != nullptr && error->kind() == RunError::Kind::kInputMissing) {
+      std::cerr << missing_pack_file_note(error->message(), context.source_dir);
+    }
+    if (lists.package == RunLists::PackageStage::kStaged) {
+      std::cerr << output_path_note(context.output_dir) << nothing_published_note(context.output_dir);
+    }
+  } catch (const std::bad_alloc&) {
+    // A run out of memory has said so; the notes are left out.
+  }
+  std::cerr << std::flush;
+}
+
 int run_stages(RunContext& context, RunLists& lists) {
   print_warranty(std::cout);
   read_language_inputs(context, lists);
@@ -208,6 +233,9 @@ int run_stages(RunContext& context, RunLists& lists) {
   save_grammar_text(context);
   write_package(context, lists);
   print_closing_line(std::cout, context);
+  // Last, so that on a terminal the note does not run on from the summary's
+  // "Fuzzy parameter" line, which ends without a line feed.
+  if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;
   return exit_code(ExitStatus::kSuccess);
 }
 
@@ -221,11 +249,13 @@ int run_reading_lists(RunContext& context) {
     // The staging directory is gone by now, as the run's lists soon are.
     const int status = print_run_error(error);
     if (configuration_failed(status) || lists.grammar_rejected) report_configuration_errors(context, lists);
+    add_failure_notes(context, lists, &error);
     return status;
   } catch (const std::bad_alloc&) {
     // The staging directory is gone by now, as on any failure.
     std::cout << std::flush;
     std::cerr << "Out of memory" << std::endl;
+    add_failure_notes(context, lists, nullptr);
     return exit_code(ExitStatus::kCompilerFailed);
   }
 }
@@ -242,6 +272,7 @@ int run_voderurodazeze(int argc, const char* const* argv) {
       request = parse_command_line(argc, argv, context);
     } catch (const std::exception& e) {
       std::cout << e.what() << "\n" << " EC:" << exit_code(ExitStatus::kBadCommandLine) << std::flush;
+      std::cerr << command_line_note(e) << std::flush;
       return exit_code(ExitStatus::kBadCommandLine);
     }
     if (request.show_usage) {

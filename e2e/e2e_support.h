@@ -20,6 +20,10 @@ inline const std::string kClosing =
     "\n\n VoderuRodazeze has been sucessfully ended\n"
     " VoderuRodazeze speech command compiler\n"
     " made by the VoderuRodazeze developers\n";
+// What standard error says after a run without -z.
+inline const std::string kDefaultFuzzyNote =
+    "voderurodazeze: fuzzy value 3 was used, the default (\"Fuzzy parameter: 0\" means that -z was "
+    "not given)\n";
 inline const std::string kCompilerSuccess =
     " Language files sucessfully loaded \n Quenda Files are written successfully\n";
 

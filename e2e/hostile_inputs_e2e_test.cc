@@ -180,10 +180,11 @@ TEST(HostileInputs, PackFilesThatAreNoRegularFilesCountAsMissing) {
     TempDir dir;
     const std::string pack = demo_variant(dir, "pack", [](packbuild::PackSource&) {});
     fs::remove(pack + "/" + name);
-    const ProgramRun missing = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "M"},
+    // Both runs write into SD, which the error stream of a failed run names.
+    const ProgramRun missing = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "SD"},
                                            dir.path(), bounds);
     ASSERT_EQ(::mkfifo((pack + "/" + name).c_str(), 0600), 0);
-    const ProgramRun pipe = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "P"},
+    const ProgramRun pipe = run_program(compiler_program(), {"-d", pack, "-c", kEveryday, "-s", "SD"},
                                         dir.path(), bounds);
     EXPECT_EQ(pipe.signal, 0) << "the run blocked on the pipe";
     EXPECT_EQ(pipe.status, missing.status);

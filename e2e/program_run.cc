@@ -100,6 +100,14 @@ std::filesystem::path inspector_program() {
   return testutil::binary_root() / "inspect" / "voderurodazeze-inspect";
 }
 
+std::filesystem::path pack_builder_program() {
+  return testutil::binary_root() / "tools" / "packbuild" / "voderurodazeze-packbuild";
+}
+
+std::filesystem::path listener_program() {
+  return testutil::binary_root() / "listen" / "voderurodazeze-listen";
+}
+
 std::filesystem::path demo_pack() { return testutil::binary_root() / "packs" / "demo"; }
 
 }  // namespace vrz::e2e

@@ -40,6 +40,8 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
 // The programs and the demo pack of this build tree.
 std::filesystem::path compiler_program();
 std::filesystem::path inspector_program();
+std::filesystem::path pack_builder_program();
+std::filesystem::path listener_program();
 std::filesystem::path demo_pack();
 
 }  // namespace vrz::e2e

@@ -115,7 +115,7 @@ TEST(PackageEndToEnd, EverydayExampleWritesTheCompletePackage) {
   EXPECT_EQ(run.out, kBanner + kWarranty + kCompilerSuccess + "\n " +
                          std::to_string(word_lines.size() - 1) +
                          " words used.\n Fuzzy parameter: 0" + kClosing);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, kDefaultFuzzyNote);
 
   std::vector<std::string> names;
   for (const auto& [name, bytes] : directory_files(package)) names.push_back(name);

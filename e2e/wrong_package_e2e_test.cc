@@ -43,7 +43,7 @@ TEST(WrongPackage, EveryConfigurationTheDeviceWouldNotHearFailsAndKeepsTheEarlie
     std::string word_list;     // a word list without this word; empty: the pack's own
     std::vector<std::string> extra_args;
     int status;
-    std::string error_line;    // what standard error must hold; empty: nothing at all
+    std::string error_line;    // what standard error must hold
   };
   const std::string magic = "__MAGIC WORD:\ncomputer\n";
   const Case cases[] = {
@@ -63,7 +63,7 @@ TEST(WrongPackage, EveryConfigurationTheDeviceWouldNotHearFailsAndKeepsTheEarlie
        "everyday.cfg:11: error: KITCHEN is neither in the vocabulary"},
       {"a word list without the magic word", "", "COMPUTER", {}, 22,
        "everyday.cfg:4: error: the magic word COMPUTER is not in the vocabulary"},
-      {"a fuzzy value beyond 7", "", "", {"-z", "99"}, 3, ""},
+      {"a fuzzy value beyond 7", "", "", {"-z", "99"}, 3, "takes a whole number from 0 to 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,11 +80,7 @@ TEST(WrongPackage, EveryConfigurationTheDeviceWouldNotHearFailsAndKeepsTheEarlie
     args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
     const ProgramRun run = compile(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out;
-    if (c.error_line.empty()) {
-      EXPECT_EQ(run.err, "");
-    } else {
-      EXPECT_NE(run.err.find(c.error_line), std::string::npos) << run.err;
-    }
+    EXPECT_NE(run.err.find(c.error_line), std::string::npos) << run.err;
     EXPECT_EQ(package_bytes(dir.path() / "SD"), earlier);
   }
 }
@@ -114,9 +110,10 @@ TEST(WrongPackage, ManyErrorsPointToTheChecker) {
   const ProgramRun run = compile(dir, {"-d", demo_pack().string(), "-c", config, "-s", "SD", "-z", "2"});
   EXPECT_EQ(run.status, 22);
   const std::string last = "run 'voderurodazeze-inspect lint " + config + " -d " + demo_pack().string() +
-                           "/ -z 2' for the whole list\n";
+                           "/ -z 2' for the whole list\n"
+                           "voderurodazeze: the run failed, so nothing was published: SD is as it was before\n";
   EXPECT_TRUE(run.err.ends_with(last)) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 12) << run.err;
 }
 
 // Success means the package is on the card: every file is flushed before it

@@ -13,6 +13,7 @@
 #include <boost/program_options.hpp>
 
 #include "cmake/release_version.h"
+#include "common/directory_kind.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
 #include "inspect/package_dump.h"
@@ -101,12 +102,28 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, const po::opti
 }
 
 std::optional<Package> open_package(const std::string& dir, std::ostream& err) {
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(dir, ignored)) {
-    err << dir << ": no such package directory\n";
-    return std::nullopt;
+  switch (directory_kind(dir)) {
+    case DirectoryKind::kAbsent:
+    case DirectoryKind::kNotDirectory:
+      err << dir << ": no such package directory\n";
+      return std::nullopt;
+    case DirectoryKind::kLanguagePack:
+      err << dir << ": this is a language pack, not a package; compile a configuration with it "
+                    "(voderurodazeze -d " << dir << " -c CONFIG -s PACKAGE_DIR) and inspect that package\n";
+      return std::nullopt;
+    case DirectoryKind::kPackage:
+    case DirectoryKind::kOther:
+      break;
   }
   return load_package(dir);
+}
+
+// The status of a command that cannot use the files it needs: a missing one
+// leaves the package unreadable; one that is there but does not decode is a
+// problem of the package, as dump reports it.
+template <class... Files>
+int unusable_status(const Files&... files) {
+  return (!files || ...) ? kUnreadable : kProblems;
 }
 
 int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -150,7 +167,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   } else {
     out << format_check_result(parsed->target, result);
   }
-  if (!result.readable) return kUnreadable;
+  if (!result.readable) return unusable_status(package->network, package->commands, package->words);
   return result.holds() ? kFine : kProblems;
 }
 
@@ -172,7 +189,7 @@ int sentences(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!parsed) return kBadCommandLine;
   auto package = open_package(parsed->target, err);
   if (!package) return kUnreadable;
-  if (!require_network(*package, err)) return kUnreadable;
+  if (!require_network(*package, err)) return unusable_status(package->network, package->words);
   const std::size_t limit = parsed->values["limit"].as<std::size_t>();
   const SentenceListing listing = list_sentences(*package, limit);
   if (parsed->values.count("json")) {
@@ -198,7 +215,9 @@ int dot(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::optional<std::string> text = write_dot(*package, view);
   if (!text) {
     err << parsed->target << ": the files for this picture are missing or do not decode\n";
-    return kUnreadable;
+    if (view == DotView::kCommands) return unusable_status(package->commands);
+    if (view == DotView::kStates) return unusable_status(package->network);
+    return unusable_status(package->network, package->words);
   }
   if (parsed->values.count("output")) {
     const std::string path = parsed->values["output"].as<std::string>();
@@ -223,11 +242,16 @@ int dot(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   po::options_description options = json_option();
-  options.add_options()("source,d", po::value<std::string>()->required(), "the language pack")(
+  options.add_options()("source,d", po::value<std::string>(), "the language pack")(
       "wordlist,w", po::value<std::string>(), "the vocabulary instead of the pack's LRS-41.bin")(
-      "fuzzy,z", po::value<unsigned>()->default_value(3), "as the compiler's --fuzzy");
+      "fuzzy,z", po::value<unsigned>()->default_value(kDefaultFuzzy), "as the compiler's --fuzzy");
   auto parsed = parse(args, options, err);
   if (!parsed) return kBadCommandLine;
+  if (!parsed->values.count("source")) {
+    // Named as the usage names it, not by the option's long name.
+    err << "missing language pack: -d PACK_DIR\n" << kUsage;
+    return kBadCommandLine;
+  }
   LintOptions lint_options;
   lint_options.pack_dir = parsed->values["source"].as<std::string>();
   if (parsed->values.count("wordlist")) lint_options.word_list = parsed->values["wordlist"].as<std::string>();

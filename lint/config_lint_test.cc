@@ -81,12 +81,12 @@ TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
   std::ostringstream out, err;
   EXPECT_EQ(inspect::run_inspector(5, argv, out, err), 1) << err.str();
   EXPECT_EQ(out.str(),
-            path + ":5: error: LIHGT is neither in the vocabulary nor an extension key; did you mean LIGHT?\n" +
+            path + ":5: error: LIHGT is neither in the vocabulary nor an extension key; did you mean \"LIGHT\"?\n" +
             path + ":7: error: command 2 has 6 words; at most five are allowed\n" +
             path + ":9: error: GLOWWORM is in the vocabulary, but the pronunciation dictionary lacks it\n" +
             path + ":13: error: command 5 repeats command 4 (line 11)\n" +
             path + ":15: error: \"QUITE\" is not a value of __NOISE:; allowed: SILENT, QUIET, CALM, NOISY, "
-                   "NORMAL, TALKING, LOUD, HEAVY, EXTREME; did you mean QUIET?\n" +
+                   "NORMAL, TALKING, LOUD, HEAVY, EXTREME; did you mean \"QUIET\"?\n" +
             "5 errors, 0 warnings: the configuration will not compile\n");
 
   // The same findings as one JSON object, for scripts: each with the check
@@ -102,7 +102,7 @@ TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
   EXPECT_EQ(first["rule"], "commands");
   EXPECT_EQ(first["file"], path);
   EXPECT_EQ(first["line"], 5);
-  EXPECT_EQ(first["text"], "LIHGT is neither in the vocabulary nor an extension key; did you mean LIGHT?");
+  EXPECT_EQ(first["text"], "LIHGT is neither in the vocabulary nor an extension key; did you mean \"LIGHT\"?");
   EXPECT_EQ(document["problems"][2]["rule"], "pronunciations");
   EXPECT_EQ(document["problems"][4]["rule"], "settings");
   // A misspelling carries what was written and what it may mean, so that an
@@ -144,9 +144,19 @@ TEST_F(DemoPack, EachKindOfMistake) {
   const std::string head = "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n";
   const std::vector<Case> cases = {
       {"__MAGIC WORD:\nCOMPUTR\n__COMMAND1:\nLIGHT ON\n",
-       "2 E COMPUTR is not a magic word of this pack; did you mean COMPUTER?\n"},
+       "2 E COMPUTR is not a magic word of this pack; did you mean \"COMPUTER\"?\n"},
       {head + "__VOLUME:\nLOUD\n", "5 E unknown key \"__VOLUME:\"\n"},
-      {head + "__NOIZE:\nLOUD\n", "5 E unknown key \"__NOIZE:\"; did you mean __NOISE:?\n"},
+      {head + "__NOIZE:\nLOUD\n", "5 E unknown key \"__NOIZE:\"; did you mean \"__NOISE:\"?\n"},
+      // Past the last command key the nearest spellings would mislead.
+      {head + "__COMMAND41:\nLIGHT OFF\n",
+       "5 E unknown key \"__COMMAND41:\": commands are numbered __COMMAND1: to __COMMAND40:, so a "
+       "configuration holds at most 40\n"},
+      {head + "__COMMAND0:\nLIGHT OFF\n",
+       "5 E unknown key \"__COMMAND0:\": commands are numbered __COMMAND1: to __COMMAND40:, so a "
+       "configuration holds at most 40\n"},
+      // A number within the keys is an unknown key like any other.
+      {head + "__COMMAND05:\nLIGHT OFF\n",
+       "5 E unknown key \"__COMMAND05:\"; did you mean \"__COMMAND15:\", \"__COMMAND25:\" or \"__COMMAND35:\"?\n"},
       {head + "__COMMAND2:\nLIGHT OFF\nLIGHT DIM\n__NOISE:\nLOUD\n",
        "7 E command 2 has more than one line; a command is one line of up to five words\n"},
       {head + "__COMMAND2:\nCOMPUTER\n", "6 E command 2 is COMPUTER, the magic word; a magic word cannot be a command\n"},
@@ -177,12 +187,23 @@ TEST_F(DemoPack, EachKindOfMistake) {
       {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT\tON\n",
        "4 E LIGHT\tON is neither in the vocabulary nor an extension key (a tab or a no-break space "
        "joins words; separate them with spaces)\n"},
-      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nVOLUME 20\n",
-       "4 E 20 is neither in the vocabulary nor an extension key (numbers are spoken through an "
-       "extension key, not written in digits)\n"},
+      // A number in digits: the pack's number key takes its place.
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nVOLUME 20 PERCENT\n",
+       "4 E 20 is neither in the vocabulary nor an extension key (the recognizer cannot hear 20, a "
+       "number written in digits; write the pack's number key NUMBER in its place, as in \"VOLUME "
+       "NUMBER PERCENT\")\n"},
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON1\n",
+       "4 E ON1 is neither in the vocabulary nor an extension key (the recognizer cannot hear digits; "
+       "numbers are spoken through the pack's number key NUMBER); did you mean \"ON\" or \"ONE\"?\n"},
+      // Marks are named, and the suggestions quoted apart from them.
+      {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT, OFF!?!\n",
+       "4 E LIGHT, is neither in the vocabulary nor an extension key (the recognizer hears no "
+       "punctuation; leave out \",\"); did you mean \"LIGHT\", \"LIGHTS\" or \"EIGHT\"?\n"
+       "4 E OFF!?! is neither in the vocabulary nor an extension key (the recognizer hears no "
+       "punctuation; leave out \"!\" or \"?\")\n"},
       {"__MAGIC_WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n",
        "0 E no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"\n"
-       "1 E unknown key \"__MAGIC_WORD:\"; did you mean __MAGIC WORD:?\n"},
+       "1 E unknown key \"__MAGIC_WORD:\"; did you mean \"__MAGIC WORD:\"?\n"},
       // A line far beyond five words is counted whole but looked at only
       // as far as its first words.
       {"__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\n" + [] {

@@ -75,6 +75,23 @@ std::vector<std::string> Linter::known_keys() {
   return keys;
 }
 
+namespace {
+
+// "__COMMAND41:" or "__COMMAND0:": a command key numbered beyond the keys
+// there are, where the nearest keys by spelling would mislead.
+bool is_command_key_out_of_range(const std::string& key) {
+  if (!key.starts_with(kCommandMarker) || !key.ends_with(':')) return false;
+  const std::string digits = key.substr(kCommandMarker.size(), key.size() - kCommandMarker.size() - 1);
+  std::size_t number = 0;  // held just beyond the last key, however many digits follow
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    number = std::min(number * 10 + static_cast<std::size_t>(c - '0'), kCommandKeys + 1);
+  }
+  return !digits.empty() && (number == 0 || number > kCommandKeys);
+}
+
+}  // namespace
+
 void Linter::check_keys() {
   const std::vector<std::string> keys = known_keys();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -85,7 +102,13 @@ void Linter::check_keys() {
       note_text_after_key(i, key);
       continue;
     }
-    error_suggesting(i, "unknown key \"" + key + "\"", key, suggest_among(keys, key));
+    if (is_command_key_out_of_range(key)) {
+      error(i, "unknown key \"" + key + "\": commands are numbered " + command_key(1) + " to " +
+                   command_key(kCommandKeys) + ", so a configuration holds at most " +
+                   to_string(kCommandKeys));
+    } else {
+      error_suggesting(i, "unknown key \"" + key + "\"", key, suggest_among(keys, key));
+    }
     if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
   }
 }

@@ -74,7 +74,8 @@ class Linter {
   void add_entry(const EntryWord& entry);
   void check_commands();
   void check_command(std::size_t number, std::size_t i);
-  void report_unknown_word(std::size_t i, const std::string& word);
+  void report_unknown_word(std::size_t i, const std::string& word,
+                           const std::vector<std::string>& command_words);
   void use_word(const std::string& word, std::size_t line);
   void use_extension(const std::string& key, std::size_t line);
   // One-word commands that are also entry words of the magic-word part.

@@ -80,7 +80,7 @@ void Linter::check_command(std::size_t number, std::size_t i) {
       ++recognized;
       use_extension(word, command.line);
     } else {
-      report_unknown_word(i, word);
+      report_unknown_word(i, word, command.words);
     }
   }
   if (total > kWordsExamined) recognized = total;
@@ -98,7 +98,8 @@ void Linter::check_command(std::size_t number, std::size_t i) {
   commands_.push_back(std::move(command));
 }
 
-void Linter::report_unknown_word(std::size_t i, const std::string& word) {
+void Linter::report_unknown_word(std::size_t i, const std::string& word,
+                                 const std::vector<std::string>& command_words) {
   if (const auto& problem = pack_.extension_table_problem()) {
     if (!extension_table_reported_) {
       extension_table_reported_ = true;
@@ -111,7 +112,8 @@ void Linter::report_unknown_word(std::size_t i, const std::string& word) {
   for (const std::string& key : suggest_among(pack_.extension_keys(), word)) {
     suggestions.push_back(key);
   }
-  error_suggesting(i, word + " is neither in the vocabulary nor an extension key" + unknown_word_hint(word),
+  error_suggesting(i, word + " is neither in the vocabulary nor an extension key" +
+                          unknown_word_hint(word, pack_.extension_keys(), command_words),
                    word, std::move(suggestions));
 }
 

@@ -59,7 +59,7 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
     int status;
     std::string err;  // a part of the message
   } cases[] = {
-      {{dir_->file("demo"), speech}, 1, "knows only packages made with the conventions of an imported model"},
+      {{dir_->file("demo"), speech}, 1, "compile the configuration with the English pack"},
       {{dir_->file("nowhere"), speech}, 1, "nowhere: not a directory"},
       {{dir_->file("torn"), speech}, 1, "boot5512.bin"},
       {{english, not_audio, speech}, 2, not_audio + ":"},

@@ -20,9 +20,14 @@ struct Refusal {
   std::string message;
 };
 
+// A model of another shape than an imported one (three streams of 13
+// components, HMMs of three emitting states, 16-bit vectors) is a synthetic
+// one, as the demo pack's is: the message says what to compile instead.
 const std::string kOnlyImported =
-    "the listener knows only packages made with the conventions of an imported model "
-    "(three streams of 13 components, HMMs of three emitting states, 16-bit vectors)";
+    "the package's acoustic model is not one imported from a trained model (the demo pack's is "
+    "made up for tests), so the listener cannot hear with it; compile the configuration with the "
+    "English pack (the build's target english_pack, or english-pack/build-english-pack.sh where "
+    "installed) and listen to that package";
 
 template <class T>
 const T& require(const proof::PackageFile<T>& file, std::string_view name) {

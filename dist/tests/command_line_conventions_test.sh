@@ -45,8 +45,8 @@ done
 # What is not a request for help keeps its status.
 expect_status 3 "$inspector" nosuch --help
 expect_status 3 "$inspector"
-expect_status 2 "$packbuild" a b c
-expect_status 2 "$packbuild"
+expect_status 3 "$packbuild" a b c
+expect_status 3 "$packbuild"
 expect_status 2 "$netcomp" --version a b c
 expect_status 3 "$listener"
 expect_status 3 "$listener" --beam 0 pack a.wav

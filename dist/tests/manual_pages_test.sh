@@ -30,6 +30,14 @@ page_statuses="$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$man_dir/voderurodazeze
 [ -n "$readme_statuses" ] && [ "$readme_statuses" = "$page_statuses" ] ||
   fail "exit statuses of README.md ($readme_statuses) and voderurodazeze.1 ($page_statuses) differ"
 
+# The compiler's page, where a newcomer starts, points to every other program.
+see_also="$(sed -n '/^\.SH SEE ALSO/,/^\.SH /p' "$man_dir/voderurodazeze.1")"
+for program in "${programs[@]}"; do
+  name="$(basename "$program")"
+  [ "$name" = voderurodazeze ] && continue
+  grep -qF -- "${name//-/\\-}" <<<"$see_also" || fail "voderurodazeze.1 does not name $name under SEE ALSO"
+done
+
 # help_words PROGRAM [COMMAND]: the options that the help of the program (or
 # of the inspector's command) names, one a line; for the inspector alone, its
 # commands and the options that stand in a command's place.

@@ -8,10 +8,7 @@
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/test_lib.sh"
 source_dir="$(realpath "$1")" build="$(realpath "$2")"
-cd "$scratch" || exit 1
-mkdir -p build out
-ln -s "$build" build/release
-ln -s "$source_dir/examples" examples
+fresh_clone_in_scratch "$source_dir" "$build" examples
 
 # The indented lines of the section "Running the compiler alone" that run a
 # program of the build or make a directory.

@@ -40,6 +40,19 @@ complete_words() {
   printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
 }
 
+# fresh_clone_in_scratch SOURCE_DIR BUILD_DIR FOLDER...: makes $scratch the top
+# of a source tree as a fresh clone has it after scripts/run-example.sh, and
+# goes there: build/release is the build tree, out/ is there, and each FOLDER
+# of the source is linked in.
+fresh_clone_in_scratch() {
+  local source_dir="$1" build="$2"
+  shift 2
+  cd "$scratch" || exit 1
+  mkdir -p build out
+  ln -s "$build" build/release
+  for folder in "$@"; do ln -s "$source_dir/$folder" "$folder"; done
+}
+
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2
