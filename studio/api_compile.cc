@@ -22,8 +22,7 @@ Reply StudioApi::compile(const ApiRequest& request) {
   std::string problem;
   std::optional<TempDirectory> work = TempDirectory::make(&problem);
   if (!work) return error_reply(500, problem);
-  const std::string output = work->file("package");
-  const ProgramRun run = run_compiler(setup_.compiler, configuration, *work, output, setup_.limits.compile_time);
+  const ProgramRun run = run_compiler(setup_.compiler, configuration, *work, "package", setup_.limits.compile_time);
   if (run.ending == ProgramEnding::kNotStarted) {
     return error_reply(500, "cannot run the compiler " + run.problem);
   }
@@ -44,7 +43,7 @@ Reply StudioApi::compile(const ApiRequest& request) {
       {"seconds", run.seconds.count()},
       {"check", nullptr}};
   if (compiled) {
-    auto package = std::make_shared<CompiledPackage>(std::move(configuration), output);
+    auto package = std::make_shared<CompiledPackage>(std::move(configuration), work->file("package"));
     const std::string id = store_.add(package);
     document["id"] = id;
     document["check"] = inspect::check_json(id, package->check());

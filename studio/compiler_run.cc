@@ -7,8 +7,10 @@ namespace vrz::studio {
 
 ProgramRun run_compiler(const std::string& compiler, const CompileRequest& request, const TempDirectory& work,
                         const std::string& output_dir, std::chrono::milliseconds time_limit) {
-  const std::string config = work.file("configuration.cfg");
-  std::ofstream(config, std::ios::binary) << request.configuration;
+  // Named relative to the directory the compiler runs in, so that its
+  // messages say "configuration.cfg:4:" and not where the studio keeps it.
+  const std::string config = "configuration.cfg";
+  std::ofstream(work.file(config), std::ios::binary) << request.configuration;
   ProgramCall call;
   call.argv = {compiler, "-d", request.pack_dir, "-c", config, "-s", output_dir, "-z", std::to_string(request.fuzzy)};
   call.working_dir = work.path().string();

@@ -1,6 +1,7 @@
 // The compiler run by the studio: the configuration written into a
-// directory of the studio's own, then `voderurodazeze -d PACK -c FILE -s
-// OUTPUT -z FUZZY` there, with the time limit. The compiler proves and
+// directory of the studio's own, then `voderurodazeze -d PACK -c
+// configuration.cfg -s OUTPUT -z FUZZY` there, with the time limit; OUTPUT
+// is taken from there too when it is not a full path. The compiler proves and
 // publishes the package itself; the studio adds nothing to what it writes.
 #pragma once
 

@@ -136,7 +136,9 @@ TEST_F(Studio, AConfigurationThatDoesNotCompileShowsWhatTheCompilerSaid) {
   EXPECT_EQ(compile["compiled"], false);
   EXPECT_EQ(compile["id"], nullptr);
   EXPECT_NE(compile["status"], 0);
-  EXPECT_NE(compile["stderr"].get<std::string>().find("did you mean LIGHT?"), std::string::npos) << compile;
+  // The compiler's own list of the configuration's errors, the file named as the user knows it.
+  EXPECT_EQ(compile["stderr"].get<std::string>().rfind("configuration.cfg:4: error: LIHGT is neither", 0), 0u)
+      << compile;
   EXPECT_TRUE(fs::is_empty(temp_.path()));
 }
 
