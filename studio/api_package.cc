@@ -45,7 +45,7 @@ Reply StudioApi::picture(const std::string& id, const ApiRequest& request) const
   if (view_name != "words" && view_name != "commands" && view_name != "states") {
     return error_reply(400, "the view must be words, commands or states");
   }
-  const std::optional<std::string> dot = write_dot(std::get<std::shared_ptr<CompiledPackage>>(found)->package(), view);
+  const std::optional<std::string> dot = inspect::write_dot(std::get<std::shared_ptr<CompiledPackage>>(found)->package(), view);
   if (!dot) return error_reply(422, "the package lacks the files for this picture");
   ProgramCall call;
   call.argv = {"dot", "-Tsvg"};

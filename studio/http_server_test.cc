@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "testutil/paths.h"
@@ -41,6 +44,22 @@ class Server : public ::testing::Test {
   std::thread serving_;
   std::unique_ptr<httplib::Client> client_;
 };
+
+// The kernel's table of TCP sockets: the one listening on the port is bound to
+// 127.0.0.1 alone (0100007F), not to every address (00000000).
+TEST_F(Server, ListensOnTheLoopbackAddressOnly) {
+  std::ifstream table("/proc/net/tcp");
+  char port[8];
+  std::snprintf(port, sizeof port, "%04X", port_);
+  std::vector<std::string> listening;
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (state == "0A" && local.size() > 5 && local.substr(local.size() - 4) == port) listening.push_back(local);
+  }
+  EXPECT_EQ(listening, std::vector<std::string>{"0100007F:" + std::string(port)});
+}
 
 TEST_F(Server, ServesThePageTheEditorAndTheApi) {
   ASSERT_GT(port_, 0);
