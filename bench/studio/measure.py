@@ -67,6 +67,14 @@ def compiler_seconds(build, pack, config, work):
         return time.perf_counter() - started
 
 
+def build_type(build):
+    with open(f"{build}/CMakeCache.txt") as f:
+        for line in f:
+            if line.startswith("CMAKE_BUILD_TYPE:"):
+                return line.split("=", 1)[1].strip()
+    return "unknown"
+
+
 def ms(seconds):
     return f"{seconds * 1000:.1f}"
 
@@ -113,7 +121,7 @@ def main():
         f"- Commit {commit}, {started}; {os.cpu_count()} cores ({cpu()}), load {load_start} at the start of the "
         f"runs, {load_end} at the end.",
         f"- Configuration `tools/english-pack/largest.cfg` ({len(config):,} bytes), English pack "
-        f"`build/release/packs/english`, release build.",
+        f"`{os.path.relpath(pack, args.root)}`, build type {build_type(args.build)}.",
         "",
         "## Lint",
         "",
