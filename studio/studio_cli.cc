@@ -126,9 +126,10 @@ ServerFiles server_files(const fs::path& share) {
   return files;
 }
 
-// SIGINT and SIGTERM end the studio. They are blocked before any thread
-// starts (the server's threads inherit the mask), so that serve_until_signalled
-// takes them with sigwait however early they come.
+// SIGINT and SIGTERM end the studio. They are blocked before its address is
+// printed and before any thread starts (the server's threads inherit the
+// mask), so that serve_until_signalled takes them with sigwait however early
+// they come.
 sigset_t ending_signals() {
   sigset_t ending;
   sigemptyset(&ending);
@@ -150,8 +151,6 @@ void serve_until_signalled(StudioServer& server) {
 }
 
 int start_and_serve(const StudioArguments& args, std::ostream& out, std::ostream& err) {
-  const sigset_t ending = ending_signals();
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   const fs::path share = program_dir() / ".." / "share" / "voderurodazeze";
   StudioApi api(studio_setup(args, share));
   StudioServer server(api, server_files(share), [&err](const std::string& refusal) {
@@ -163,6 +162,9 @@ int start_and_serve(const StudioArguments& args, std::ostream& out, std::ostream
                                                 std::to_string(args.port) + " to " +
                                                 std::to_string(args.port + kPortsTried - 1)};
   }
+  // From here on a signal may come: whoever has the address may send one.
+  const sigset_t ending = ending_signals();
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   const std::string url = "http://" + std::string(kLoopbackAddress) + ":" + std::to_string(port) + "/";
   out << kStudioName << ": " << url << std::endl;
   if (args.open) {
