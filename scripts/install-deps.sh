@@ -11,7 +11,8 @@
 # Debian's CodeMirror; its browser test drives chromium with chromium-driver
 # and python3-selenium.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
-# with: sox, the peer recognizer, GNU time and jq.
+# with: sox, the peer recognizer and its test recordings, GNU time, jq and
+# Python 3.
 set -euo pipefail
 
 packages=(
@@ -31,7 +32,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
     english-pack) packages+=(pocketsphinx-en-us) ;;
-    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us time jq) ;;
+    listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us pocketsphinx-testdata time jq python3) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
