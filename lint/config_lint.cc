@@ -34,7 +34,7 @@ LintResult lint_configuration_text(std::string content, const LintOptions& optio
   }
   Linter linter(std::move(config), *std::get<std::unique_ptr<LintPack>>(pack), options);
   result.problems = linter.run();
-  result.magic_words = linter.magic_words();
+  result.magic_words = linter.heard_magic_words();
   return result;
 }
 

@@ -14,6 +14,7 @@
 #include "lint/config_lint.h"
 #include "lint/lint_pack.h"
 #include "lint/lint_texts.h"
+#include "lint/repeated_commands.h"
 
 namespace vrz::lint {
 
@@ -31,12 +32,6 @@ struct EntryWord {
   std::size_t line;
 };
 
-struct Command {
-  std::size_t number;
-  std::size_t line;
-  std::vector<std::string> words;  // as written
-};
-
 class Linter {
  public:
   Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
@@ -46,7 +41,7 @@ class Linter {
   std::vector<LintProblem> run();
   // After run(): the magic words found in the pack's table, with the
   // variants the fuzzy value adds.
-  const std::vector<HeardMagicWord>& magic_words() const { return magic_words_; }
+  const std::vector<HeardMagicWord>& heard_magic_words() const { return heard_magic_words_; }
 
  private:
   std::size_t line_of(std::size_t index) const;
@@ -66,11 +61,6 @@ class Linter {
   void check_setting_value(std::size_t i, const std::string& key, const std::string& value);
   void check_magic_section();
   void add_magic_word(std::size_t i, const std::string& word);
-  // A variant group of the command file holds five variants; at fuzzy 6
-  // and 7 the recognizer hears more, which the device does not take for the
-  // magic word.
-  void warn_unlisted_variants(std::size_t i, const std::string& word,
-                              const std::vector<std::string>& heard_variants);
   void add_entry(const EntryWord& entry);
   void check_commands();
   void check_command(std::size_t number, std::size_t i);
@@ -80,6 +70,12 @@ class Linter {
   void use_extension(const std::string& key, std::size_t line);
   // One-word commands that are also entry words of the magic-word part.
   void check_collisions();
+  // Variants heard on their own that no variant group of the command file
+  // would list (linter_variant_groups.cc).
+  void check_variant_groups();
+  std::vector<std::vector<std::string>> variant_groups(const std::set<std::string>& one_word_commands);
+  struct KnownAlone;
+  KnownAlone known_alone(const std::vector<std::vector<std::string>>& groups);
   void check_word_count();
   void check_pronunciations();
   void check_unread_lines();
@@ -90,8 +86,9 @@ class Linter {
   const LintOptions& options_;
   std::vector<bool> read_;
   std::vector<LintProblem> problems_;
-  std::vector<HeardMagicWord> magic_words_;
+  std::vector<HeardMagicWord> heard_magic_words_;
   std::vector<EntryWord> entries_;
+  std::vector<EntryWord> magic_words_;  // those of the pack's table, in configuration order
   std::vector<Command> commands_;
   std::map<std::string, std::size_t> grammar_words_;  // word to the first line using it
   std::set<std::string> extensions_used_;
