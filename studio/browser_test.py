@@ -169,8 +169,13 @@ class Walk:
         self.shot("suggestion-applied")
 
     def choose_fuzzy(self):
+        # The pack chooses the decoys; the page must show the two that lint
+        # says fuzzy value 2 adds.
+        status, answer = self.studio.request("POST", "/api/lint?pack=english&fuzzy=2", CONFIGURATION)
+        decoys = json.loads(answer)["magic words"][0]["variants"]
+        assert status == 200 and len(decoys) == 2, (status, answer)
         Select(self.driver.find_element(By.ID, "fuzzy")).select_by_visible_text("2")
-        self.text_is("#decoys", "COMPUTER is also heard as COMMUTER, COMPUTERS at fuzzy value 2")
+        self.text_is("#decoys", f"COMPUTER is also heard as {', '.join(decoys)} at fuzzy value 2")
         self.shot("fuzzy-value-decoys")
 
     def compile(self):
