@@ -54,6 +54,14 @@ class Studio:
             raise RuntimeError(f"{path}: {response.status} {answer[:200]!r}")
         return seconds, answer
 
+    def cpu_seconds(self):
+        """The processor time the studio has used so far: on a loaded
+        machine the wall-clock times include the wait for a core, this does
+        not."""
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def stop(self):
         self.process.terminate()
         self.process.wait()
@@ -98,7 +106,9 @@ def main():
     try:
         for _ in range(5):  # the first answers warm the caches
             studio.post("/api/lint?pack=english&fuzzy=7", config)
+        cpu_before = studio.cpu_seconds()
         lint = [studio.post("/api/lint?pack=english&fuzzy=7", config)[0] for _ in range(5 * args.rounds)]
+        lint_cpu = (studio.cpu_seconds() - cpu_before) / len(lint)
         compile_path = "/api/compile?pack=english&fuzzy=7"
         studio.post(compile_path, config)
         compiler_seconds(args.build, pack, config_path, args.work)
@@ -126,11 +136,13 @@ def main():
         "## Lint",
         "",
         f"`POST /api/lint?pack=english&fuzzy=7` with the configuration, {len(lint)} times after 5 to warm up, "
-        "each timed from the request to the whole answer on one kept-alive connection.",
+        "each timed from the request to the whole answer on one kept-alive connection; the studio's processor "
+        "time (user and system, from `/proc`) is shared out over the answers, as the part of the time that does "
+        "not wait for a core.",
         "",
-        "| min ms | median ms | max ms | target |",
-        "|---|---|---|---|",
-        f"| {ms(min(lint))} | {ms(lint_median)} | {ms(max(lint))} | median within {LINT_TARGET_MS} ms: "
+        "| min ms | median ms | max ms | studio's processor ms per answer | target |",
+        "|---|---|---|---|---|",
+        f"| {ms(min(lint))} | {ms(lint_median)} | {ms(max(lint))} | {ms(lint_cpu)} | median within {LINT_TARGET_MS} ms: "
         f"{'met' if lint_median * 1000 <= LINT_TARGET_MS else 'missed'} |",
         "",
         "## Compile",
