@@ -11,7 +11,7 @@ screenshot of the page after each:
   4. a synthesised recording of a command, chosen as a file: the command
      is heard, beside the sentence the user chose;
   5. a recording from the microphone (chromium's fake device playing the
-     same recording) reaches the listener;
+     same recording), encoded as WAV by the page, is heard as the file was;
   6. a recording over the size limit gets its error, and the studio still
      hears the next one;
   7. the package written to a directory, and downloaded as a .zip;
@@ -198,11 +198,17 @@ class Walk:
         self.driver.execute_script("document.getElementById('hearing').scrollIntoView()")
         self.shot("recording-heard")
 
-    def hear_microphone(self):
+    def hear_microphone(self, recording):
+        # Chromium's fake microphone plays the recording once: record until
+        # the page has taken all of it.
+        with wave.open(recording, "rb") as played:
+            seconds = played.getnframes() / played.getframerate()
         self.driver.find_element(By.ID, "record").click()
-        self.wait.until(lambda d: float((d.find_element(By.ID, "record-time").text or "0 s").split()[0]) >= 3.0)
+        self.wait.until(lambda d: float((d.find_element(By.ID, "record-time").text or "0 s").split()[0]) >= seconds)
         self.driver.find_element(By.ID, "record").click()
         self.text_is("#heard-file", "microphone.wav")
+        # The page's own WAV of what the microphone gave is heard as the file was.
+        self.text_is("#heard-words", "PLAY MUSIC")
         self.shot("microphone-heard")
 
     def oversized_recording(self, oversized, recording):
@@ -289,7 +295,7 @@ def main():
         walk.choose_fuzzy()
         walk.compile()
         walk.hear_file(recording)
-        walk.hear_microphone()
+        walk.hear_microphone(recording)
         walk.oversized_recording(oversized, recording)
         walk.write_card(os.path.join(work, "card"))
         foreign_requests(walk, work)
