@@ -45,6 +45,14 @@ StudioServer::StudioServer(StudioApi& api, ServerFiles files, std::function<void
     : api_(api), files_(std::move(files)), refused_(std::move(refused)), server_(std::make_unique<httplib::Server>()) {
   const StudioLimits& limits = api_.setup().limits;
   server_->set_payload_max_length(limits.recording_bytes);
+  // The library's default also sets SO_REUSEPORT, with which a second studio
+  // (or any program) binds a port that one already listens on and the kernel
+  // shares the connections out between them. SO_REUSEADDR alone lets a
+  // studio start again at once on its port, and no port is bound twice.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   for (const auto& [extension, type] : {std::pair{"js", "text/javascript"}, {"css", "text/css"},
                                         {"html", "text/html; charset=utf-8"}, {"svg", "image/svg+xml"}}) {
     server_->set_file_extension_and_mimetype_mapping(extension, type);

@@ -61,6 +61,16 @@ TEST_F(Server, ListensOnTheLoopbackAddressOnly) {
   EXPECT_EQ(listening, std::vector<std::string>{"0100007F:" + std::string(port)});
 }
 
+// A second studio asked for the port the first holds takes the next free one,
+// and says it has none when it may try no other.
+TEST_F(Server, APortInUseGivesWayToTheNextFreeOne) {
+  StudioServer second(*api_, ServerFiles{VRZ_STUDIO_PAGE_DIR, ""}, [](const std::string&) {});
+  EXPECT_EQ(second.bind(port_, 1), 0);
+  const int next = second.bind(port_, 4);
+  EXPECT_GT(next, port_);  // another program on the machine may hold port_ + 1
+  EXPECT_LT(next, port_ + 4);
+}
+
 TEST_F(Server, ServesThePageTheEditorAndTheApi) {
   ASSERT_GT(port_, 0);
   const auto page = client_->Get("/");
