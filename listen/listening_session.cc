@@ -17,6 +17,19 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
+// The model's files live on in the listening model, decoded; the session
+// keeps only what the meaning of the words needs (network, words, commands).
+void release_model_files(proof::Package& package) {
+  package.units.reset();
+  package.means.reset();
+  package.variances.reset();
+  package.hmms.reset();
+  package.mixture_offsets.reset();
+  package.mixtures.reset();
+  package.variance_constants.reset();
+  package.scale.reset();
+}
+
 }  // namespace
 
 nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
@@ -93,6 +106,7 @@ std::variant<ListeningSession, PackageProblem> open_listening_session(std::uniqu
   if (!package->commands) return PackageProblem{"the package has no " + std::string(kCommandFile)};
   std::variant<ListeningModel, PackageProblem> model = read_listening_model(*package);
   if (auto* problem = std::get_if<PackageProblem>(&model)) return std::move(*problem);
+  release_model_files(*package);
   return ListeningSession(std::move(package), std::move(std::get<ListeningModel>(model)), options);
 }
 

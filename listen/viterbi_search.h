@@ -16,7 +16,7 @@
 namespace vrz::listen {
 
 struct SearchOptions {
-  float beam = 500.0f;  // nats above the frame's best path that a path may lie
+  float beam = 200.0f;  // nats above the frame's best path that a path may lie
   // A caller that must answer in time (the studio) stops the search at the
   // first frame after this moment; the result then says so and holds nothing.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();

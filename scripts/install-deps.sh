@@ -4,9 +4,10 @@
 #   scripts/install-deps.sh [english-pack] [listen-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
-# installed, and sox, with which the README's listener example (run by the
-# tests as written) adds room noise; "english-pack" is kept for the scripts
-# that still ask for it.
+# installed, with a real recording of the toolkit's test data
+# (pocketsphinx-testdata), and sox, with which the README's listener example
+# (run by the tests as written) adds room noise; "english-pack" is kept for
+# the scripts that still ask for it.
 # The studio serves with cpp-httplib, zips with libzip and edits with
 # Debian's CodeMirror; its browser test drives chromium with chromium-driver
 # and python3-selenium.
@@ -25,7 +26,7 @@ packages=(
   strace
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
-  espeak-ng sox pocketsphinx-en-us
+  espeak-ng sox pocketsphinx-en-us pocketsphinx-testdata
   libcpp-httplib-dev libzip-dev libjs-codemirror
   chromium chromium-driver python3-selenium
 )
