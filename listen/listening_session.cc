@@ -17,22 +17,6 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-void print_json(const std::string& file, const Heard& heard, double audio_seconds, double seconds,
-                std::ostream& out) {
-  nlohmann::ordered_json object;
-  object["file"] = file;
-  object["words"] = joined(heard.words);
-  object["meaning"] = heard.meaning.text;
-  object["command"] = heard.meaning.command ? nlohmann::ordered_json(*heard.meaning.command) : nullptr;
-  object["value"] = heard.meaning.value ? nlohmann::ordered_json(*heard.meaning.value) : nullptr;
-  object["sentence_ended"] = heard.sentence_ended;
-  object["score"] = heard.sentence_ended ? nlohmann::ordered_json(-heard.cost) : nullptr;
-  object["frames"] = heard.frames;
-  object["audio_seconds"] = audio_seconds;
-  object["seconds"] = seconds;
-  out << object.dump() << "\n";
-}
-
 // The model's files live on in the listening model, decoded; the session
 // keeps only what the meaning of the words needs (network, words, commands).
 void release_model_files(proof::Package& package) {
@@ -48,6 +32,22 @@ void release_model_files(proof::Package& package) {
 
 }  // namespace
 
+nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
+                                  double seconds) {
+  nlohmann::ordered_json object;
+  object["file"] = file;
+  object["words"] = joined(heard.words);
+  object["meaning"] = heard.meaning.text;
+  object["command"] = heard.meaning.command ? nlohmann::ordered_json(*heard.meaning.command) : nullptr;
+  object["value"] = heard.meaning.value ? nlohmann::ordered_json(*heard.meaning.value) : nullptr;
+  object["sentence_ended"] = heard.sentence_ended;
+  object["score"] = heard.sentence_ended ? nlohmann::ordered_json(-heard.cost) : nullptr;
+  object["frames"] = heard.frames;
+  object["audio_seconds"] = audio_seconds;
+  object["seconds"] = seconds;
+  return object;
+}
+
 ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
                                    SessionOptions options)
     : package_(std::move(package)), model_(std::move(model)), options_(options),
@@ -56,10 +56,14 @@ ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, List
 ListeningSession::ListeningSession(ListeningSession&&) noexcept = default;
 ListeningSession::~ListeningSession() = default;
 
-Heard ListeningSession::hear(std::span<const std::int16_t> samples) {
+Heard ListeningSession::hear(std::span<const std::int16_t> samples,
+                             std::chrono::steady_clock::time_point deadline) {
   const Features features = compute_features(samples);
-  const SearchResult found = viterbi_search(model_, features.values, features.frames, options_.search);
+  SearchOptions search = options_.search;
+  search.deadline = std::min(search.deadline, deadline);
+  const SearchResult found = viterbi_search(model_, features.values, features.frames, search);
   Heard heard;
+  heard.out_of_time = found.out_of_time;
   for (std::uint16_t word : found.words) heard.words.push_back(proof::word_text(*package_, word));
   heard.meaning = meanings_->meaning_of(heard.words);
   heard.sentence_ended = found.sentence_ended;
@@ -79,7 +83,7 @@ bool ListeningSession::listen(const std::string& file, std::ostream& out, std::o
   const Heard heard = hear(input.samples);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   if (options_.json) {
-    print_json(file, heard, input.seconds(), seconds.count(), out);
+    out << heard_json(file, heard, input.seconds(), seconds.count()).dump() << "\n";
   } else {
     out << file << '\t' << joined(heard.words) << '\t' << heard.meaning.text << "\n";
   }
@@ -91,7 +95,11 @@ std::variant<ListeningSession, PackageProblem> open_listening_session(const std:
                                                                       const SessionOptions& options) {
   std::error_code error;
   if (!std::filesystem::is_directory(package_dir, error)) return PackageProblem{"not a directory"};
-  auto package = std::make_unique<proof::Package>(proof::load_package(package_dir));
+  return open_listening_session(std::make_unique<proof::Package>(proof::load_package(package_dir)), options);
+}
+
+std::variant<ListeningSession, PackageProblem> open_listening_session(std::unique_ptr<proof::Package> package,
+                                                                      const SessionOptions& options) {
   if (package->commands && !package->commands->ok()) {
     return PackageProblem{package->commands->error().message()};
   }

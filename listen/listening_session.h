@@ -1,8 +1,10 @@
 // One package opened for listening: its model read once, then any number of
 // recordings decoded against it, each printed as one line (or one JSON
-// object) as soon as it is heard.
+// object) as soon as it is heard. The studio keeps a session per compiled
+// package and answers with the same JSON object.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -10,6 +12,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "listen/heard_meaning.h"
 #include "listen/listening_model.h"
@@ -29,7 +33,13 @@ struct Heard {
   bool sentence_ended = false;
   float cost = kImpossible;
   std::size_t frames = 0;
+  bool out_of_time = false;  // the deadline passed before the search ended: nothing heard
 };
+
+// What --json prints for one recording: file, words, meaning, command,
+// value, whether a sentence ended, score, frames, audio length, seconds taken.
+nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
+                                  double seconds);
 
 class ListeningSession {
  public:
@@ -38,8 +48,10 @@ class ListeningSession {
   ListeningSession(ListeningSession&&) noexcept;
   ~ListeningSession();
 
-  // What the package hears in 16 kHz mono samples.
-  Heard hear(std::span<const std::int16_t> samples);
+  // What the package hears in 16 kHz mono samples; the search stops at the
+  // deadline (out_of_time).
+  Heard hear(std::span<const std::int16_t> samples,
+             std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
   // Reads, decodes and prints one file; false (with the reason on err) when
   // it cannot be read as audio.
   bool listen(const std::string& file, std::ostream& out, std::ostream& err);
@@ -52,6 +64,9 @@ class ListeningSession {
 };
 
 std::variant<ListeningSession, PackageProblem> open_listening_session(const std::string& package_dir,
+                                                                      const SessionOptions& options);
+// The same for a package read already (its directory may be gone).
+std::variant<ListeningSession, PackageProblem> open_listening_session(std::unique_ptr<proof::Package> package,
                                                                       const SessionOptions& options);
 
 }  // namespace vrz::listen

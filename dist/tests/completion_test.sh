@@ -38,6 +38,7 @@ cases=(
   "voderurodazeze-inspect lint x.cfg --w | --wordlist"
   "voderurodazeze-inspect lint x.cfg -d p | pack.d packs"
   "voderurodazeze-inspect sentences packs --l | --limit"
+  "voderurodazeze-inspect sentences packs --j | --json"
   "voderurodazeze-packbuild -- | --help --version"
   "voderurodazeze-packbuild p | pack.d packs"
   "voderurodazeze-packbuild packs p | pack.d packs"
@@ -50,6 +51,11 @@ cases=(
   "voderurodazeze-listen --beam 300 p | pack.d packs"
   "voderurodazeze-listen packs c | cfgdir config.cfg"
   "voderurodazeze-listen --beam '' | "
+  "voderurodazeze-studio --p | --pack --port"
+  "voderurodazeze-studio --pack p | pack.d packs"
+  "voderurodazeze-studio --pack=p | pack.d packs"
+  "voderurodazeze-studio --port '' | "
+  "voderurodazeze-studio --open --c | --compiler"
 )
 for entry in "${cases[@]}"; do
   line="${entry%% | *}" want="${entry#* | }"
