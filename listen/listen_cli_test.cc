@@ -1,6 +1,7 @@
 // The listener's statuses and messages: a package it cannot use (another
 // model shape, no package at all, a file that does not decode), audio it
-// cannot read (the other files are still heard), and bad command lines.
+// cannot read (the other files are still heard), lists of recordings that
+// are no list, and bad command lines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,6 +55,9 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
   const std::string not_audio = dir_->write("notes.wav", "these are not samples\n");
   fs::copy(english, dir_->path() / "torn");
   fs::resize_file(dir_->path() / "torn" / "boot5512.bin", 7);
+  const std::string list = dir_->write("list.tsv", "speech.wav\tgood night\n");
+  const std::string no_tab = dir_->write("no-tab.tsv", "speech.wav good night\n");
+  const std::string gap = dir_->write("gap.tsv", "missing.wav\tgood night\nspeech.wav\tgood night\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -68,6 +72,12 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
       {{"--beam", "-1", english, speech}, 3, "the beam must be a positive number"},
       {{"--beam", "wide", english, speech}, 3, "Usage: voderurodazeze-listen"},
       {{"--loud", english, speech}, 3, "unrecognised option '--loud'"},
+      {{"--labels", no_tab, english}, 2, no_tab + ":1: has no tab between the file and the words"},
+      {{"--labels", dir_->file("nowhere.tsv"), english}, 2, "nowhere.tsv: no such file"},
+      {{"--labels", gap, english}, 2, dir_->file("missing.wav") + ": no such file"},
+      {{"--long", english, not_audio, speech}, 2, not_audio + ":"},
+      {{"--labels", list, english, speech}, 3, "with --labels, give the package directory alone"},
+      {{"--labels", list, "--long", english}, 3, "--labels and --long cannot be used together"},
   };
   for (const auto& c : cases) {
     const ListenerRun run = listen(c.args);
@@ -77,9 +87,13 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
       EXPECT_EQ(run.out, "");
     }
   }
-  // An unreadable file does not stop the others.
+  // An unreadable file does not stop the others; in a list, it is left out
+  // of the measures.
   const ListenerRun mixed = listen({english, not_audio, speech});
   EXPECT_EQ(mixed.out, speech + "\tGOOD NIGHT\tcommand 12\n");
+  const ListenerRun listed = listen({"--labels", gap, english});
+  EXPECT_EQ(listed.out.substr(0, listed.out.find("heard as spoken")),
+            speech + "\tGOOD NIGHT\tcommand 12\n\nrecordings heard: 1 (1 more could not be read)\n");
 }
 
 }  // namespace

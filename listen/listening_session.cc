@@ -9,7 +9,8 @@
 #include "listen/features.h"
 
 namespace vrz::listen {
-namespace {
+
+std::string listener_message(const std::string& what) { return "voderurodazeze-listen: " + what; }
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -17,8 +18,12 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-void print_json(const std::string& file, const Heard& heard, double audio_seconds, double seconds,
-                std::ostream& out) {
+std::string heard_line(const std::string& file, const Heard& heard) {
+  return file + '\t' + joined(heard.words) + '\t' + heard.meaning.text;
+}
+
+nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
+                                  double seconds) {
   nlohmann::ordered_json object;
   object["file"] = file;
   object["words"] = joined(heard.words);
@@ -30,10 +35,8 @@ void print_json(const std::string& file, const Heard& heard, double audio_second
   object["frames"] = heard.frames;
   object["audio_seconds"] = audio_seconds;
   object["seconds"] = seconds;
-  out << object.dump() << "\n";
+  return object;
 }
-
-}  // namespace
 
 ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
                                    SessionOptions options)
@@ -55,20 +58,27 @@ Heard ListeningSession::hear(std::span<const std::int16_t> samples) {
   return heard;
 }
 
-bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+std::variant<HeardFile, AudioFailure> ListeningSession::hear_file(const std::string& file) {
   const auto started = std::chrono::steady_clock::now();
   std::variant<AudioInput, AudioFailure> audio = read_audio(file);
-  if (const auto* failure = std::get_if<AudioFailure>(&audio)) {
-    err << "voderurodazeze-listen: " << failure->message() << "\n";
+  if (auto* failure = std::get_if<AudioFailure>(&audio)) return std::move(*failure);
+  const AudioInput& input = std::get<AudioInput>(audio);
+  HeardFile heard{hear(input.samples), input.seconds(), 0};
+  heard.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return heard;
+}
+
+bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+  const std::variant<HeardFile, AudioFailure> result = hear_file(file);
+  if (const auto* failure = std::get_if<AudioFailure>(&result)) {
+    err << listener_message(failure->message()) << "\n";
     return false;
   }
-  const AudioInput& input = std::get<AudioInput>(audio);
-  const Heard heard = hear(input.samples);
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  const HeardFile& heard = std::get<HeardFile>(result);
   if (options_.json) {
-    print_json(file, heard, input.seconds(), seconds.count(), out);
+    out << heard_json(file, heard.heard, heard.audio_seconds, heard.seconds).dump() << "\n";
   } else {
-    out << file << '\t' << joined(heard.words) << '\t' << heard.meaning.text << "\n";
+    out << heard_line(file, heard.heard) << "\n";
   }
   out.flush();
   return true;

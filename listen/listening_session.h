@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "listen/audio_input.h"
 #include "listen/heard_meaning.h"
 #include "listen/listening_model.h"
 #include "listen/model_reading.h"
@@ -31,6 +34,27 @@ struct Heard {
   std::size_t frames = 0;
 };
 
+// A recording read and heard.
+struct HeardFile {
+  Heard heard;
+  double audio_seconds = 0;
+  double seconds = 0;  // taken to read and hear it
+};
+
+// A line of the listener's on standard error: "voderurodazeze-listen: what".
+std::string listener_message(const std::string& what);
+
+// The words of a sentence with a space between each two.
+std::string joined(const std::vector<std::string>& words);
+
+// What the listener prints for one recording: FILE<TAB>WORDS<TAB>MEANING.
+std::string heard_line(const std::string& file, const Heard& heard);
+
+// What --json prints for one recording: file, words, meaning, command,
+// value, whether a sentence ended, score, frames, audio length, seconds taken.
+nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
+                                  double seconds);
+
 class ListeningSession {
  public:
   ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
@@ -40,9 +64,14 @@ class ListeningSession {
 
   // What the package hears in 16 kHz mono samples.
   Heard hear(std::span<const std::int16_t> samples);
+  // Reads and decodes one file, or says why it cannot be read as audio.
+  std::variant<HeardFile, AudioFailure> hear_file(const std::string& file);
   // Reads, decodes and prints one file; false (with the reason on err) when
   // it cannot be read as audio.
   bool listen(const std::string& file, std::ostream& out, std::ostream& err);
+
+  const SessionOptions& options() const { return options_; }
+  MeaningReader& meanings() { return *meanings_; }
 
  private:
   std::unique_ptr<proof::Package> package_;

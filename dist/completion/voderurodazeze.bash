@@ -107,18 +107,21 @@ _voderurodazeze_netcomp() {
   esac
 }
 
-# PACKAGE_DIR first, then recordings.
+# PACKAGE_DIR first, then recordings; a list of recordings after --labels.
 _voderurodazeze_listen() {
   local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0
   COMPREPLY=()
-  [ "$prev" = --beam ] && return
+  case "$prev" in
+    --beam) return ;;
+    --labels) _vrz_files; return ;;
+  esac
   if [[ "$cur" == -* ]]; then
-    _vrz_words "--help -h --version --json --beam"
+    _vrz_words "--help -h --version --json --beam --labels --long"
     return
   fi
   for ((i = 1; i < COMP_CWORD; i++)); do
     case "${COMP_WORDS[i]}" in
-      --beam) ((i++)) ;;
+      --beam|--labels) ((i++)) ;;
       -*) ;;
       *) ((words++)) ;;
     esac

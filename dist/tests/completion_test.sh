@@ -50,6 +50,10 @@ cases=(
   "voderurodazeze-listen --beam 300 p | pack.d packs"
   "voderurodazeze-listen packs c | cfgdir config.cfg"
   "voderurodazeze-listen --beam '' | "
+  "voderurodazeze-listen --l | --labels --long"
+  "voderurodazeze-listen --labels c | cfgdir config.cfg"
+  "voderurodazeze-listen --labels config.cfg p | pack.d packs"
+  "voderurodazeze-listen --long packs c | cfgdir config.cfg"
 )
 for entry in "${cases[@]}"; do
   line="${entry%% | *}" want="${entry#* | }"
