@@ -27,14 +27,14 @@ bool listen_to_list(ListeningSession& session, const std::vector<LabelledRecordi
       nlohmann::ordered_json object =
           heard_json(recording.file, heard.heard, heard.audio_seconds, heard.seconds);
       object["spoken"] = joined(recording.words);
-      out << object.dump() << "\n";
+      out << json_line(object);
     } else {
       out << heard_line(recording.file, heard.heard) << "\n";
     }
     out.flush();
   }
   if (json) {
-    out << nlohmann::ordered_json{{"summary", summary_json(tally.summary())}}.dump() << "\n";
+    out << json_line({{"summary", summary_json(tally.summary())}});
   } else {
     out << "\n" << summary_text(tally.summary());
   }

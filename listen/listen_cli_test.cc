@@ -96,5 +96,22 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
             speech + "\tGOOD NIGHT\tcommand 12\n\nrecordings heard: 1 (1 more could not be read)\n");
 }
 
+// A file name or a spoken word of bytes that are not UTF-8 (a name from an
+// older file system, a list in Latin-1) is written into the JSON as U+FFFD
+// and ends nothing.
+TEST_F(ListenerStatuses, NamesAndWordsThatAreNotUtf8AreWrittenIntoJson) {
+  const std::string latin1 = dir_->file("caf\xE9.wav");
+  fs::copy_file(dir_->file("speech.wav"), latin1);
+  const std::string list = dir_->write("latin1.tsv", "caf\xE9.wav\tgood n\xEEght\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", dir_->file("english"), latin1},
+        std::vector<std::string>{"--json", "--labels", list, dir_->file("english")},
+        std::vector<std::string>{"--json", "--long", dir_->file("english"), latin1}}) {
+    const ListenerRun run = listen(args);
+    EXPECT_EQ(run.status, 0) << args[1] << "\n" << run.err;
+    EXPECT_NE(run.out.find("caf\uFFFD.wav"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace vrz::listen

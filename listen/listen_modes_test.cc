@@ -67,8 +67,8 @@ class ListeningModes : public ::testing::Test {
 testutil::TempDir* ListeningModes::dir_ = nullptr;
 
 // Two labels are wrong on purpose: GOOD NIGHT said where the list has the
-// magic word (a miss), the magic word said where the list has nothing (a
-// false wake).
+// magic word (a miss, and a false command), the magic word said where the
+// list has nothing (a false wake).
 TEST_F(ListeningModes, LabelledRecordingsCountAMissAndAFalseWake) {
   for (const char* text : {"computer", "lights on", "good night"}) {
     std::string name = text;
@@ -85,7 +85,7 @@ TEST_F(ListeningModes, LabelledRecordingsCountAMissAndAFalseWake) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string computer = dir_->file("computer.wav");
   const std::vector<std::string> lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 12u) << run.out;
+  ASSERT_EQ(lines.size(), 13u) << run.out;
   const std::vector<std::string> expected = {
       computer + "\tCOMPUTER\tmagic word",
       dir_->file("lights_on.wav") + "\tLIGHTS ON\tcommand 1",
@@ -96,7 +96,8 @@ TEST_F(ListeningModes, LabelledRecordingsCountAMissAndAFalseWake) {
       "heard as spoken: 2 of 4 (50.0 %)",
       "magic word missed: 1 of 2 (50.0 %)",
       "false wakes: 1 of 2 (50.0 %) of the recordings without a magic word,",
-      "false commands: 0 of 4 (0.0 %)",
+      // GOOD NIGHT, where the list has the magic word, is a command nobody said.
+      "false commands: 1 of 4 (25.0 %)",
       "confusions (spoken -> heard):",
       "  1  (no words) -> COMPUTER",
   };

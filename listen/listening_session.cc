@@ -12,6 +12,10 @@ namespace vrz::listen {
 
 std::string listener_message(const std::string& what) { return "voderurodazeze-listen: " + what; }
 
+std::string json_line(const nlohmann::ordered_json& object) {
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
@@ -76,7 +80,7 @@ bool ListeningSession::listen(const std::string& file, std::ostream& out, std::o
   }
   const HeardFile& heard = std::get<HeardFile>(result);
   if (options_.json) {
-    out << heard_json(file, heard.heard, heard.audio_seconds, heard.seconds).dump() << "\n";
+    out << json_line(heard_json(file, heard.heard, heard.audio_seconds, heard.seconds));
   } else {
     out << heard_line(file, heard.heard) << "\n";
   }

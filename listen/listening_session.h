@@ -55,6 +55,11 @@ std::string heard_line(const std::string& file, const Heard& heard);
 nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
                                   double seconds);
 
+// One JSON object as a line of output. File names and words come from the
+// command line and from lists of recordings: bytes that are not UTF-8 are
+// written as U+FFFD, where JSON's strict writer would end the run.
+std::string json_line(const nlohmann::ordered_json& object);
+
 class ListeningSession {
  public:
   ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,

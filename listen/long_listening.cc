@@ -25,7 +25,7 @@ void print_part(const std::string& file, const SpeechPart& part, const Heard& he
         heard_json(file, heard, static_cast<double>(part.samples.size()) / kListenSampleRate, taken);
     object["start"] = part.start_seconds();
     object["end"] = part.end_seconds();
-    out << object.dump() << "\n";
+    out << json_line(object);
   } else {
     out << file << '\t' << fixed(part.start_seconds(), 2) << '\t' << fixed(part.end_seconds(), 2)
         << '\t' << joined(heard.words) << '\t' << heard.meaning.text << "\n";
@@ -43,7 +43,7 @@ void print_totals(const LongTotals& totals, bool json, std::ostream& out) {
     summary["audio_hours"] = hours;
     summary["wakes_per_hour"] = hours > 0 ? nlohmann::ordered_json(per_hour) : nullptr;
     summary["unreadable"] = totals.unreadable;
-    out << nlohmann::ordered_json{{"summary", summary}}.dump() << "\n";
+    out << json_line({{"summary", summary}});
     return;
   }
   out << "\nparts heard: " << totals.parts << " in " << fixed(hours, 3)
