@@ -205,10 +205,6 @@ sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t memory_tell(void* user) { return memory(user).position; }
 
-}  // namespace
-
-namespace {
-
 // A file opened from its path, or why it cannot be.
 std::variant<SndFile, AudioFailure> open_file(const std::string& path, SF_INFO& info) {
   namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "listen/listen_cli.h"
+#include "listen/testing/listener_run.h"
 #include "listen/testing/spoken_audio.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
@@ -17,19 +17,9 @@ namespace vrz::listen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ListenerRun;
 
-struct ListenerRun {
-  int status;
-  std::string out, err;
-};
-
-ListenerRun listen(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"voderurodazeze-listen"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int status = run_listener(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+ListenerRun listen(const std::vector<std::string>& args) { return testing::run_listener_with(args); }
 
 class ListenerStatuses : public ::testing::Test {
  protected:

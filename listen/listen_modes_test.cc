@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "listen/audio_input.h"
-#include "listen/listen_cli.h"
+#include "listen/testing/listener_run.h"
 #include "listen/testing/spoken_audio.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
@@ -23,18 +23,9 @@
 namespace vrz::listen {
 namespace {
 
-struct ListenerRun {
-  int status;
-  std::string out, err;
-};
+using testing::ListenerRun;
 
-ListenerRun listen(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"voderurodazeze-listen"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int status = run_listener(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+ListenerRun listen(const std::vector<std::string>& args) { return testing::run_listener_with(args); }
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
