@@ -107,9 +107,10 @@ _voderurodazeze_netcomp() {
   esac
 }
 
-# PACKAGE_DIR first, then recordings; a list of recordings after --labels.
+# PACKAGE_DIR first, then recordings; a list of recordings after --labels,
+# which then takes the package directory alone.
 _voderurodazeze_listen() {
-  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0 labels=0
   COMPREPLY=()
   case "$prev" in
     --beam) return ;;
@@ -121,12 +122,13 @@ _voderurodazeze_listen() {
   fi
   for ((i = 1; i < COMP_CWORD; i++)); do
     case "${COMP_WORDS[i]}" in
-      --beam|--labels) ((i++)) ;;
+      --beam) ((i++)) ;;
+      --labels) ((i++)); labels=1 ;;
       -*) ;;
       *) ((words++)) ;;
     esac
   done
-  if [ "$words" -eq 0 ]; then _vrz_dirs; else _vrz_files; fi
+  if [ "$words" -eq 0 ]; then _vrz_dirs; elif [ "$labels" -eq 0 ]; then _vrz_files; fi
 }
 
 complete -o filenames -F _voderurodazeze voderurodazeze

@@ -53,6 +53,7 @@ cases=(
   "voderurodazeze-listen --l | --labels --long"
   "voderurodazeze-listen --labels c | cfgdir config.cfg"
   "voderurodazeze-listen --labels config.cfg p | pack.d packs"
+  "voderurodazeze-listen --labels config.cfg packs c | "
   "voderurodazeze-listen --long packs c | cfgdir config.cfg"
 )
 for entry in "${cases[@]}"; do
