@@ -6,11 +6,12 @@
 // little of the audio around it, so that its first and last phones are
 // whole. The detector weighs each frame against its estimate of the noise,
 // which it first learns from the recording's opening second, as a device
-// that has listened before the recording started would have it. Speech shorter than a minimum gives no part (a click, a cough); a
-// part that reaches the longest length is cut there and the speech goes on
-// in the next part. Samples come block by block and only the open part and
-// a little audio before it are held, so memory does not grow with the
-// recording. Tested by speech_parts_test.cc.
+// that has listened before the recording started would have it. Speech
+// shorter than a minimum gives no part (a click, a cough); a part that
+// reaches the longest length is cut there and the speech goes on in the next
+// part. Samples come block by block and only the open part and a little
+// audio before it are held, so memory does not grow with the recording.
+// Tested by speech_parts_test.cc.
 #pragma once
 
 #include <cstddef>

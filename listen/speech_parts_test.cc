@@ -67,6 +67,19 @@ TEST(SpeechParts, EachBurstBetweenPausesIsAPartPaddedWithTheAudioAroundIt) {
   }
 }
 
+// A recording that opens in speech (a clip cut at its first word): the
+// noise the detector learns from the opening second is then partly speech,
+// and the part can have no padding before it.
+TEST(SpeechParts, SpeechFromTheFirstSampleIsAPart) {
+  // Sound at 0-0.6 s, then at 1.6-2.4 s.
+  const std::vector<std::int16_t> samples = recording_of({{0.6, 0.0}, {0.8, 1.0}});
+  const std::vector<SpeechPart> parts = split(samples, 4096);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].first_sample, 0u);
+  EXPECT_NEAR(parts[0].end_seconds(), 0.6 + SplitOptions{}.padding_seconds, 0.1);
+  EXPECT_NEAR(parts[1].start_seconds(), 1.6 - SplitOptions{}.padding_seconds, 0.1);
+}
+
 TEST(SpeechParts, QuietAndSoundsTooShortForAWordGiveNoPart) {
   const std::vector<std::vector<std::int16_t>> recordings = {
       recording_of({{0.0, 3.0}}),              // quiet
