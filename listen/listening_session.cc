@@ -16,12 +16,6 @@ std::string json_line(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
-}
-
 std::string heard_line(const std::string& file, const Heard& heard) {
   return file + '\t' + joined(heard.words) + '\t' + heard.meaning.text;
 }

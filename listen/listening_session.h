@@ -15,6 +15,7 @@
 
 #include "listen/audio_input.h"
 #include "listen/heard_meaning.h"
+#include "listen/listener_text.h"
 #include "listen/listening_model.h"
 #include "listen/model_reading.h"
 #include "listen/viterbi_search.h"
@@ -43,9 +44,6 @@ struct HeardFile {
 
 // A line of the listener's on standard error: "voderurodazeze-listen: what".
 std::string listener_message(const std::string& what);
-
-// The words of a sentence with a space between each two.
-std::string joined(const std::vector<std::string>& words);
 
 // What the listener prints for one recording: FILE<TAB>WORDS<TAB>MEANING.
 std::string heard_line(const std::string& file, const Heard& heard);

@@ -3,18 +3,13 @@
 #include "listen/listening_tally.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "listen/listener_text.h"
 
 namespace vrz::listen {
 namespace {
 
 using proof::SentenceKind;
-
-std::string words_text(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
-}
 
 std::optional<double> ratio(double part, double whole) {
   if (whole <= 0) return std::nullopt;
@@ -23,12 +18,6 @@ std::optional<double> ratio(double part, double whole) {
 
 nlohmann::ordered_json json_or_null(std::optional<double> value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
 }
 
 // "2 of 4 (50.0 %)", "0 of 0 (-)"
@@ -57,7 +46,7 @@ void ListeningTally::add(const Sentence& spoken, const Sentence& heard, double a
   if (as_spoken) {
     ++summary_.heard_as_spoken;
   } else {
-    ++confusions_[{words_text(spoken.words), words_text(heard.words)}];
+    ++confusions_[{joined(spoken.words), joined(heard.words)}];
   }
   if (spoken.kind == SentenceKind::kMagicWord) {
     ++summary_.magic_word_recordings;

@@ -2,7 +2,6 @@
 #include "listen/long_listening.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace vrz::listen {
 namespace {
@@ -11,12 +10,6 @@ struct LongTotals {
   std::size_t parts = 0, wakes = 0, unreadable = 0;
   double seconds = 0;
 };
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 void print_part(const std::string& file, const SpeechPart& part, const Heard& heard, double taken,
                 bool json, std::ostream& out) {
