@@ -1,9 +1,10 @@
 # shellcheck shell=bash disable=SC2154
 # The listening benchmark's inputs: the configuration's sentences, the peer's
-# JSGF grammar, the texts to speak and the recordings (espeak-ng, then sox:
-# 16 kHz mono 16-bit, white noise mixed in at a set signal-to-noise ratio).
-# Everything is made again from the same inputs with the same bytes. Sourced
-# by bench/listen/run.sh, which sets $listen_dir, $pack_source and $work.
+# JSGF grammars, the texts to speak and the recordings (espeak-ng, then sox:
+# 16 kHz mono 16-bit), their speech levels and the noisy copies (white noise
+# mixed in at a set signal-to-noise ratio). Everything is made again from the
+# same inputs with the same bytes. Sourced by bench/listen/run.sh, which sets
+# $listen_dir, $pack_source and $work.
 
 # "MEANING<TAB>PATTERN" for each magic word ("magic word") and each command
 # ("command N") of CONFIG, upper case, an extension key written <KEY>.
@@ -49,7 +50,8 @@ write_jsgf() {
 # "ID<TAB>KIND<TAB>WORDS<TAB>EXPECTED" for everything spoken: each magic word,
 # each command, a command with an extension NUMBERS_EACH times with numbers
 # from a fixed pool (spelled the way the number rule says them), then the
-# sentences of SENTENCES_FILE (at most SENTENCE_COUNT) that are no command.
+# sentences of SENTENCES_FILE (at most SENTENCE_COUNT) that are no command
+# (kind "other").
 corpus_texts() {
   local table=$1 numbers_each=$2 sentences_file=$3 sentence_count=$4
   {
@@ -67,14 +69,14 @@ corpus_texts() {
       }
 AWK
     ) "$table"
-    grep -v '^[[:space:]]*\(#\|$\)' "$sentences_file" | head -n "$sentence_count" |
-      awk '{ printf "e%02d\teveryday\t%s\tnothing\n", NR, $0 }'
+    grep -v '^[[:space:]]*\(#\|$\)' "$sentences_file" |
+      awk -v count="$sentence_count" 'NR <= count { printf "e%02d\tother\t%s\tnothing\n", NR, $0 }'
   }
 }
 
 # "NAME<TAB>KIND<TAB>WORDS<TAB>EXPECTED<TAB>VOICE<TAB>SPEED" for each
 # recording: commands and magic words in every voice at every speed, the
-# everyday sentences once each, voices and speeds taken in turn.
+# sentences that are no command once each, voices and speeds taken in turn.
 renditions() {
   local texts=$1 voices=$2 speeds=$3
   awk -F'\t' -v voices="$voices" -v speeds="$speeds" '
@@ -83,7 +85,7 @@ renditions() {
       name = $1 "_" voice[v] "_" speed[s]; gsub(/\+/, "-", name)
       print name, $2, $3, $4, voice[v], speed[s]
     }
-    $2 == "everyday" { k = everyday++; out(k % nv + 1, int(k / nv) % ns + 1); next }
+    $2 == "other" { k = other++; out(k % nv + 1, int(k / nv) % ns + 1); next }
     { for (v = 1; v <= nv; ++v) for (s = 1; s <= ns; ++s) out(v, s) }' "$texts"
 }
 
@@ -94,71 +96,112 @@ make_noise() {
 }
 
 rms_of() { sox "$1" -n stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
+# The largest magnitude of a sample, full scale 1.
+peak_of() {
+  sox "$1" -n stat 2>&1 | awk '/^(Max|Min)imum amplitude/ { if ($3 > p) p = $3; if (-$3 > p) p = -$3 } END { print p + 0 }'
+}
 
-# Speaks each rendition into DIR/NAME.wav: 16 kHz mono 16-bit, the
-# synthesiser's leading and trailing silence cut off, peaks at -6 dBFS, then
-# PAD samples of digital silence before and after (the noise fills them).
-# Appends "NAME<TAB>SAMPLES<TAB>RMS" of the speech alone to DIR/levels.tsv.
+
+# The package's own grammar for the peer: the compiler's grammar text GRAM
+# as the JSGF grammar JSGF, and DICT: the English dictionary with the words
+# of the pack's own dictionary (the stabilizer words) added, lower case. The
+# peer's own JSGF reader then turns JSGF into a finite-state grammar (FSG),
+# whose sentences must be those the inspector lists for PACKAGE_SENTENCES
+# ("SENTENCE<TAB>WHAT" lines), no more and no fewer.
+write_package_grammar() {
+  local gram=$1 jsgf=$2 dict=$3 package_sentences=$4 dir
+  dir=$(dirname "$jsgf")
+  python3_debian "$listen_dir/lib/package_grammar.py" jsgf "$gram" > "$jsgf" ||
+    die "the package's grammar text $gram did not turn into JSGF"
+  { cat "$dictionary"
+    awk 'FNR == NR { if ($1 !~ /^;/) { w = $1; sub(/\(.*/, "", w); known[w] = 1 }; next }
+         /^[ \t]*(#|$)/ { next }
+         { w = tolower($1); if (w in known) next; $1 = w; print }' "$dictionary" "$pack_source/dictionary.txt"
+  } > "$dict"
+  sphinx_jsgf2fsg -jsgf "$jsgf" -fsg "$dir/package.fsg" > "$dir/package-fsg.log" 2>&1 ||
+    die "sphinx_jsgf2fsg cannot read $jsgf (see $dir/package-fsg.log)"
+  python3_debian "$listen_dir/lib/package_grammar.py" sentences "$dir/package.fsg" > "$dir/package-fsg-sentences.txt" ||
+    die "the sentences of $dir/package.fsg cannot be listed"
+  cut -f1 "$package_sentences" | sort | diff - "$dir/package-fsg-sentences.txt" > "$dir/package-grammar-differences.txt" ||
+    die "the peer's package grammar and the package hold different sentences (see $dir/package-grammar-differences.txt)"
+}
+
+# Debian's Python 3, whatever else stands first on PATH.
+python3_debian() { /usr/bin/python3 "$@"; }
+
+# Speaks each rendition into DIR/NAME.wav as espeak-ng writes it: its own
+# silence before, between and after the words, at its own level; only
+# resampled to 16 kHz mono 16-bit, without dither, so that its digital
+# silence stays exact zeros.
 synthesize() {
-  local list=$1 dir=$2 pad=$3 name words voice speed
+  local list=$1 dir=$2 name words voice speed
   mkdir -p "$dir"
-  : > "$dir/levels.tsv"
   while IFS=$'\t' read -r name _ words _ voice speed; do
-    # sox's stat passes the audio on unchanged: it measures the speech
-    # before the padding.
     espeak-ng -v "$voice" -s "$speed" --stdout "$words" |
-      sox -R -t wav - -c 1 -b 16 -e signed-integer "$dir/$name.wav" \
-        silence 1 0.01 0.1% reverse silence 1 0.01 0.1% reverse norm -6 rate 16000 \
-        stat pad "${pad}s" "${pad}s" 2> "$dir/$name.stat" ||
+      sox -R -D -t wav - -c 1 -b 16 -e signed-integer "$dir/$name.wav" rate 16000 ||
       die "espeak-ng or sox failed on: $voice $speed \"$words\""
-    awk -v name="$name" '/^Samples read:/ { samples = $3 } /^RMS +amplitude:/ { rms = $3 }
-      END { if (samples == 0 || rms == 0) exit 1; print name "\t" samples "\t" rms }' "$dir/$name.stat" \
-      >> "$dir/levels.tsv" || die "espeak-ng said nothing for: $voice $speed \"$words\""
-    rm "$dir/$name.stat"
   done < "$list"
 }
 
-# Cuts from NOISE one stretch for each recording of CLEAN_DIR (as long as
-# the padded recording, each from its own offset, so that no two share the
-# same noise) into OUT_DIR, the same stretch for every noise level.
+# Writes each recording of SOURCES ("NAME<TAB>FILE" lines) into DIR/NAME.wav
+# as 16 kHz mono 16-bit WAV without dither: a 16 kHz 16-bit source sample for
+# sample, another rate resampled. A FILE ending in .raw holds 16 kHz 16-bit
+# little-endian mono samples without a header.
+convert_recordings() {
+  local sources=$1 dir=$2 name file input
+  mkdir -p "$dir"
+  while IFS=$'\t' read -r name file; do
+    [ -r "$file" ] || die "no recording $file"
+    input=("$file")
+    case "$file" in *.raw) input=(-t raw -r 16000 -e signed-integer -b 16 -c 1 -L "$file") ;; esac
+    sox -R -D "${input[@]}" -c 1 -b 16 -e signed-integer "$dir/$name.wav" rate 16000 ||
+      die "sox cannot convert $file"
+  done < "$sources"
+}
+
+# "NAME<TAB>SAMPLES<TAB>RMS<TAB>PEAK" for each recording DIR/NAME.wav of LIST
+# (NAME first on each line): its length, and the RMS and peak of its speech,
+# from the first to the last 10 ms above -60 dBFS (sox's silence effect at
+# 0.1 %), so that the silence around the words does not lower the level.
+speech_levels() {
+  local list=$1 dir=$2 name
+  cut -f1 "$list" | while read -r name; do
+    sox "$dir/$name.wav" -n stat silence 1 0.01 0.1% reverse silence 1 0.01 0.1% reverse stat 2>&1 |
+      awk -v name="$name" '/^Samples read:/ { ++part } part == 1 && /^Samples read:/ { samples = $3 }
+        part == 1 && /^(Max|Min)imum amplitude:/ { if ($3 > peak) peak = $3; if (-$3 > peak) peak = -$3 }
+        part == 2 && /^RMS +amplitude:/ { rms = $3 }
+        END { if (samples == 0 || rms == 0) exit 1; print name "\t" samples "\t" rms "\t" peak }' ||
+      die "no speech in $dir/$name.wav"
+  done
+}
+
+# Cuts from NOISE one stretch for each recording of LEVELS (as long as the
+# recording, each from its own offset, so that no two share the same noise)
+# into OUT_DIR, the same stretch for every noise level.
 cut_noise() {
-  local clean_dir=$1 noise=$2 pad=$3 out_dir=$4 noise_samples index=0 name samples length
+  local levels=$1 noise=$2 out_dir=$3 noise_samples index=0 name samples
   noise_samples=$(soxi -s "$noise")
   mkdir -p "$out_dir"
   while IFS=$'\t' read -r name samples _; do
-    length=$((samples + 2 * pad))
-    [ "$length" -lt "$noise_samples" ] || die "$name is longer than the noise"
-    sox -R "$noise" "$out_dir/$name.wav" trim "$(( (index * 7919) % (noise_samples - length) ))s" "${length}s" ||
+    [ "$samples" -lt "$noise_samples" ] || die "$name is longer than the noise"
+    sox -R "$noise" "$out_dir/$name.wav" trim "$(( (index * 7919) % (noise_samples - samples) ))s" "${samples}s" ||
       die "sox could not cut the noise for $name"
     index=$((index + 1))
-  done < "$clean_dir/levels.tsv"
+  done < "$levels"
 }
 
-# Mixes each padded recording of CLEAN_DIR with its stretch of NOISE_DIR at
-# SNR dB (the speech's RMS over the utterance against the noise's RMS) into
-# OUT_DIR.
+# Mixes each recording of CLEAN_DIR with its stretch of NOISE_DIR at SNR dB
+# (the speech's RMS from LEVELS against the noise's RMS, NOISE_RMS) into
+# OUT_DIR. Where the speech's peak and the noise's (at most NOISE_PEAK) would
+# pass full scale, both are lowered together, so that nothing clips.
 mix_noise() {
-  local clean_dir=$1 noise_dir=$2 noise_rms=$3 snr=$4 out_dir=$5 name gain
+  local clean_dir=$1 noise_dir=$2 levels=$3 noise_rms=$4 noise_peak=$5 snr=$6 out_dir=$7 name speech_gain noise_gain
   mkdir -p "$out_dir"
-  awk -F'\t' -v n="$noise_rms" -v snr="$snr" '{ printf "%s\t%.6f\n", $1, $3 / 10 ^ (snr / 20) / n }' \
-    "$clean_dir/levels.tsv" |
-    while IFS=$'\t' read -r name gain; do
-      sox -R -m -v 1 "$clean_dir/$name.wav" -v "$gain" "$noise_dir/$name.wav" \
+  awk -F'\t' -v n="$noise_rms" -v np="$noise_peak" -v snr="$snr" '{
+      g = $3 / 10 ^ (snr / 20) / n; s = 0.999 / ($4 + g * np); if (s > 1) s = 1
+      printf "%s\t%.6f\t%.6f\n", $1, s, g * s }' "$levels" |
+    while IFS=$'\t' read -r name speech_gain noise_gain; do
+      sox -R -m -v "$speech_gain" "$clean_dir/$name.wav" -v "$noise_gain" "$noise_dir/$name.wav" \
         -b 16 -e signed-integer "$out_dir/$name.wav" || die "sox could not mix $name"
     done
-}
-
-# Checks the recordings of DIR the way the peer reads them (-adchdr 44: the
-# samples right after a 44-byte header) and prints the longest run of zero
-# samples; dies on another header or on digital silence of 1 ms or more,
-# which would trip the peer's search.
-check_recordings() {
-  local dir=$1 file longest
-  for file in "$dir"/*.wav; do
-    [ "$(head -c 40 "$file" | tail -c 4)" = data ] || die "$file has no 44-byte WAV header"
-  done
-  longest=$(for file in "$dir"/*.wav; do tail -c +45 "$file"; done | od -An -v -td2 -w2 |
-    awk '$1 == 0 { if (++run > longest) longest = run; next } { run = 0 } END { print longest + 0 }')
-  [ "$longest" -lt 16 ] || die "$dir has $longest zero samples in a row: digital silence"
-  echo "$longest"
 }

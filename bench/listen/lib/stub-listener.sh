@@ -18,6 +18,7 @@ done
 [ -d "$1" ] || { echo "stub-listener.sh: $1: no package" >&2; exit 1; }
 shift
 reference=${LISTEN_STUB_REFERENCE:-/dev/null}
+[ -r "$reference" ] || { echo "stub-listener.sh: $reference: no reference to hear" >&2; exit 1; }
 for file in "$@"; do
   [ -r "$file" ] || { echo "stub-listener.sh: $file: cannot be read" >&2; exit 2; }
   printf '%s\n' "$file"
