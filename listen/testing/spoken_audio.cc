@@ -70,7 +70,7 @@ std::string spoken_recording(const std::string& wav_path, const std::string& tex
 
 std::vector<SpokenStretch> spoken_sequence(const std::string& wav_path,
                                            const std::vector<std::string>& texts,
-                                           double pause_seconds) {
+                                           double pause_seconds, Pauses pauses) {
   std::vector<float> samples;
   std::vector<SpokenStretch> stretches;
   double speech_energy = 0;
@@ -88,7 +88,9 @@ std::vector<SpokenStretch> spoken_sequence(const std::string& wav_path,
     speech_samples += said.size();
   }
   samples.resize(samples.size() + static_cast<std::size_t>(pause_seconds * rate), 0.0f);
-  add_quiet_noise(samples, speech_energy, std::max<std::size_t>(speech_samples, 1));
+  if (pauses == Pauses::kQuietRoom) {
+    add_quiet_noise(samples, speech_energy, std::max<std::size_t>(speech_samples, 1));
+  }
   write_audio(wav_path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, samples);
   return stretches;
 }
