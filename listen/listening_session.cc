@@ -1,5 +1,6 @@
 #include "listen/listening_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -9,28 +10,16 @@
 #include "listen/features.h"
 
 namespace vrz::listen {
-namespace {
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
+std::string listener_message(const std::string& what) { return "voderurodazeze-listen: " + what; }
+
+std::string json_line(const nlohmann::ordered_json& object) {
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The model's files live on in the listening model, decoded; the session
-// keeps only what the meaning of the words needs (network, words, commands).
-void release_model_files(proof::Package& package) {
-  package.units.reset();
-  package.means.reset();
-  package.variances.reset();
-  package.hmms.reset();
-  package.mixture_offsets.reset();
-  package.mixtures.reset();
-  package.variance_constants.reset();
-  package.scale.reset();
+std::string heard_line(const std::string& file, const Heard& heard) {
+  return file + '\t' + joined(heard.words) + '\t' + heard.meaning.text;
 }
-
-}  // namespace
 
 nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
                                   double seconds) {
@@ -47,6 +36,23 @@ nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, d
   object["seconds"] = seconds;
   return object;
 }
+
+namespace {
+
+// The model's files live on in the listening model, decoded; the session
+// keeps only what the meaning of the words needs (network, words, commands).
+void release_model_files(proof::Package& package) {
+  package.units.reset();
+  package.means.reset();
+  package.variances.reset();
+  package.hmms.reset();
+  package.mixture_offsets.reset();
+  package.mixtures.reset();
+  package.variance_constants.reset();
+  package.scale.reset();
+}
+
+}  // namespace
 
 ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
                                    SessionOptions options)
@@ -72,20 +78,27 @@ Heard ListeningSession::hear(std::span<const std::int16_t> samples,
   return heard;
 }
 
-bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+std::variant<HeardFile, AudioFailure> ListeningSession::hear_file(const std::string& file) {
   const auto started = std::chrono::steady_clock::now();
   std::variant<AudioInput, AudioFailure> audio = read_audio(file);
-  if (const auto* failure = std::get_if<AudioFailure>(&audio)) {
-    err << "voderurodazeze-listen: " << failure->message() << "\n";
+  if (auto* failure = std::get_if<AudioFailure>(&audio)) return std::move(*failure);
+  const AudioInput& input = std::get<AudioInput>(audio);
+  HeardFile heard{hear(input.samples), input.seconds(), 0};
+  heard.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return heard;
+}
+
+bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+  const std::variant<HeardFile, AudioFailure> result = hear_file(file);
+  if (const auto* failure = std::get_if<AudioFailure>(&result)) {
+    err << listener_message(failure->message()) << "\n";
     return false;
   }
-  const AudioInput& input = std::get<AudioInput>(audio);
-  const Heard heard = hear(input.samples);
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  const HeardFile& heard = std::get<HeardFile>(result);
   if (options_.json) {
-    out << heard_json(file, heard, input.seconds(), seconds.count()).dump() << "\n";
+    out << json_line(heard_json(file, heard.heard, heard.audio_seconds, heard.seconds));
   } else {
-    out << file << '\t' << joined(heard.words) << '\t' << heard.meaning.text << "\n";
+    out << heard_line(file, heard.heard) << "\n";
   }
   out.flush();
   return true;

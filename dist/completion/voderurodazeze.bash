@@ -108,23 +108,28 @@ _voderurodazeze_netcomp() {
   esac
 }
 
-# PACKAGE_DIR first, then recordings.
+# PACKAGE_DIR first, then recordings; a list of recordings after --labels,
+# which then takes the package directory alone.
 _voderurodazeze_listen() {
-  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0 labels=0
   COMPREPLY=()
-  [ "$prev" = --beam ] && return
+  case "$prev" in
+    --beam) return ;;
+    --labels) _vrz_files; return ;;
+  esac
   if [[ "$cur" == -* ]]; then
-    _vrz_words "--help -h --version --json --beam"
+    _vrz_words "--help -h --version --json --beam --labels --long"
     return
   fi
   for ((i = 1; i < COMP_CWORD; i++)); do
     case "${COMP_WORDS[i]}" in
       --beam) ((i++)) ;;
+      --labels) ((i++)); labels=1 ;;
       -*) ;;
       *) ((words++)) ;;
     esac
   done
-  if [ "$words" -eq 0 ]; then _vrz_dirs; else _vrz_files; fi
+  if [ "$words" -eq 0 ]; then _vrz_dirs; elif [ "$labels" -eq 0 ]; then _vrz_files; fi
 }
 
 # Options only; --pack takes a directory, --compiler a program.

@@ -56,6 +56,11 @@ cases=(
   "voderurodazeze-studio --pack=p | pack.d packs"
   "voderurodazeze-studio --port '' | "
   "voderurodazeze-studio --open --c | --compiler"
+  "voderurodazeze-listen --l | --labels --long"
+  "voderurodazeze-listen --labels c | cfgdir config.cfg"
+  "voderurodazeze-listen --labels config.cfg p | pack.d packs"
+  "voderurodazeze-listen --labels config.cfg packs c | "
+  "voderurodazeze-listen --long packs c | cfgdir config.cfg"
 )
 for entry in "${cases[@]}"; do
   line="${entry%% | *}" want="${entry#* | }"
