@@ -10,7 +10,7 @@ add_test(NAME command_line_conventions_test
   COMMAND bash ${vrz_test_scripts}/command_line_conventions_test.sh ${PROJECT_VERSION}
           $<TARGET_FILE:voderurodazeze> $<TARGET_FILE:voderurodazeze-inspect>
           $<TARGET_FILE:voderurodazeze-packbuild> $<TARGET_FILE:voderurodazeze-netcomp>
-          $<TARGET_FILE:voderurodazeze-listen>)
+          $<TARGET_FILE:voderurodazeze-listen> $<TARGET_FILE:voderurodazeze-studio>)
 add_test(NAME readme_example_test
   COMMAND bash ${vrz_test_scripts}/readme_example_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 
@@ -38,5 +38,5 @@ add_test(NAME manual_pages_test
           ${CMAKE_CURRENT_BINARY_DIR}/man ${vrz_completion}
           $<TARGET_FILE:voderurodazeze> $<TARGET_FILE:voderurodazeze-inspect>
           $<TARGET_FILE:voderurodazeze-packbuild> $<TARGET_FILE:voderurodazeze-netcomp>
-          $<TARGET_FILE:voderurodazeze-listen>)
+          $<TARGET_FILE:voderurodazeze-listen> $<TARGET_FILE:voderurodazeze-studio>)
 add_test(NAME completion_test COMMAND bash ${vrz_test_scripts}/completion_test.sh ${vrz_completion})

@@ -24,6 +24,7 @@ int vrz_fuzz_model_one_input(const std::uint8_t* data, std::size_t size);
 int vrz_fuzz_model_import_one_input(const std::uint8_t* data, std::size_t size);
 int vrz_fuzz_audio_one_input(const std::uint8_t* data, std::size_t size);
 int vrz_fuzz_listen_package_one_input(const std::uint8_t* data, std::size_t size);
+int vrz_fuzz_recording_list_one_input(const std::uint8_t* data, std::size_t size);
 }
 
 namespace {
@@ -45,6 +46,7 @@ const FuzzTarget kTargets[] = {
     {"model_import", vrz_fuzz_model_import_one_input},
     {"audio", vrz_fuzz_audio_one_input},
     {"listen_package", vrz_fuzz_listen_package_one_input},
+    {"recording_list", vrz_fuzz_recording_list_one_input},
 };
 
 void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }

@@ -168,6 +168,14 @@ Seeds listen_package_seeds() {
           {"bent-successor", std::string("\x00\x02\x0c\x00\x02\x00", 6)}};
 }
 
+// A list of labelled recordings as a user writes one, and one whose lines
+// are all wrong in a different way.
+Seeds recording_list_seeds() {
+  return {{"kitchen", "# kitchen, evening\ncomputer-1.wav\tcomputer\nlights/on.flac\tLights on\r\n"
+                      "/recordings/radio.wav\t\n\n"},
+          {"wrong-lines", "no-tab.wav computer\nout.wav\tLIGHTS ON\tcommand 1\n\tlights on\n"}};
+}
+
 void write_seeds(const fs::path& corpus, const std::string& target, const Seeds& seeds) {
   const fs::path dir = corpus / target;
   fs::create_directories(dir);
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
     write_seeds(corpus, "model_import", model_import_seeds());
     write_seeds(corpus, "audio", audio_seeds());
     write_seeds(corpus, "listen_package", listen_package_seeds());
+    write_seeds(corpus, "recording_list", recording_list_seeds());
   } catch (const vrz::RunError& ended) {
     std::cerr << "voderurodazeze-fuzz-seeds: a seed's run ended with status "
               << ended.exit_status() << "\n";

@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "Usage:\n"
     "  voderurodazeze-inspect dump PACKAGE_DIR [--json] [--file NAME]\n"
     "  voderurodazeze-inspect check PACKAGE_DIR [--json]\n"
-    "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
+    "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N] [--json]\n"
     "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
     "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY] [-o] [--json]\n";
 
@@ -48,7 +48,7 @@ constexpr const char* kUsage =
 constexpr std::pair<const char*, const char*> kSubcommands[] = {
     {"dump", "Shows every file of a package in readable form (--json: as JSON; --file: one file)."},
     {"check", "Proves that the network and the command file of a package hold together."},
-    {"sentences", "Lists the word sequences the recognizer accepts, shortest first (--limit: at most N)."},
+    {"sentences", "Lists the word sequences the recognizer accepts, shortest first (--limit: at most N; --json: as JSON)."},
     {"dot", "Draws the word network, the command trees or the state network as Graphviz DOT."},
     {"lint", "Checks a configuration against a language pack and reports every problem with its line."},
 };
@@ -185,14 +185,19 @@ bool require_network(const Package& package, std::ostream& err) {
 int sentences(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   po::options_description options;
   options.add_options()("limit,n", po::value<std::size_t>()->default_value(1000),
-                        "list at most this many (0: all)");
+                        "list at most this many (0: all)")("json", "one JSON object: the sentences and their count");
   auto parsed = parse(args, options, err);
   if (!parsed) return kBadCommandLine;
   auto package = open_package(parsed->target, err);
   if (!package) return kUnreadable;
   if (!require_network(*package, err)) return unusable_status(package->network, package->words);
   const std::size_t limit = parsed->values["limit"].as<std::size_t>();
-  out << format_sentence_listing(list_sentences(*package, limit), limit);
+  const SentenceListing listing = list_sentences(*package, limit);
+  if (parsed->values.count("json")) {
+    out << sentences_json(parsed->target, listing).dump(2) << "\n";
+  } else {
+    out << format_sentence_listing(listing, limit);
+  }
   return kFine;
 }
 

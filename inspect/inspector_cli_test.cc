@@ -102,6 +102,14 @@ TEST(Commands, ExitStatusesOfCheckSentencesDotAndBadCommandLines) {
   EXPECT_EQ(sentences.status, 0);
   EXPECT_EQ(sentences.out,
             "COMPUTE    magic word variant\nCOMPUTED   magic word variant\n2 of 23 sentences.\n");
+  // The same listing as one JSON object, with the count beyond the limit.
+  const InspectorRun sentences_json = inspect({"sentences", path, "--limit", "2", "--json"});
+  EXPECT_EQ(sentences_json.status, 0);
+  const nlohmann::json listing = nlohmann::json::parse(sentences_json.out);
+  EXPECT_EQ(listing["count"], 23);
+  EXPECT_EQ(listing["infinite"], false);
+  EXPECT_EQ(listing["sentences"], nlohmann::json::parse(R"([{"words": "COMPUTE", "meaning": "magic word variant"},
+                                                            {"words": "COMPUTED", "meaning": "magic word variant"}])"));
   const InspectorRun dot = inspect({"dot", path, "--commands"});
   EXPECT_EQ(dot.status, 0);
   EXPECT_EQ(dot.out.rfind("digraph commands {", 0), 0u);

@@ -1,6 +1,7 @@
 #include "inspect/result_json.h"
 
 #include <set>
+#include <vector>
 
 namespace vrz::inspect {
 
@@ -33,14 +34,42 @@ nlohmann::ordered_json lint_json(const std::string& config_path, const lint::Lin
   for (const lint::LintProblem& problem : result.problems) {
     nlohmann::ordered_json line = nullptr;
     if (problem.line != 0) line = problem.line;
+    nlohmann::ordered_json written = nullptr;
+    if (!problem.written.empty()) written = problem.written;
     problems.push_back({{"severity", problem.severity == lint::Severity::kError ? "error" : "warning"},
                         {"rule", problem.rule},
                         {"text", problem.message},
                         {"file", config_path},
-                        {"line", line}});
+                        {"line", line},
+                        {"written", written},
+                        {"suggestions", problem.suggestions}});
+  }
+  nlohmann::ordered_json magic_words = nlohmann::ordered_json::array();
+  for (const lint::HeardMagicWord& magic_word : result.magic_words) {
+    magic_words.push_back(
+        {{"word", magic_word.word}, {"line", magic_word.line}, {"variants", magic_word.variants}});
   }
   const char* verdict = result.fatal ? "unreadable" : result.compiles() ? "compiles" : "will not compile";
-  return {{"configuration", config_path}, {"verdict", verdict}, {"problems", problems}};
+  return {{"configuration", config_path},
+          {"verdict", verdict},
+          {"problems", problems},
+          {"magic words", magic_words}};
+}
+
+nlohmann::ordered_json sentences_json(const std::string& package_dir, const SentenceListing& listing) {
+  nlohmann::ordered_json sentences = nlohmann::ordered_json::array();
+  for (const ListedSentence& sentence : listing.sentences) {
+    std::string words;
+    for (const std::string& word : sentence.words) words += (words.empty() ? "" : " ") + word;
+    sentences.push_back({{"words", words}, {"meaning", sentence.meaning}});
+  }
+  nlohmann::ordered_json count = nullptr;
+  if (!listing.infinite && listing.complete) count = listing.count;
+  return {{"package", package_dir},
+          {"count", count},
+          {"infinite", listing.infinite},
+          {"complete", listing.complete},
+          {"sentences", sentences}};
 }
 
 }  // namespace vrz::inspect

@@ -32,7 +32,9 @@ LintResult lint_configuration_text(std::string content, const LintOptions& optio
     result.fatal = "cannot read the language pack: " + *problem;
     return result;
   }
-  result.problems = Linter(std::move(config), *std::get<std::unique_ptr<LintPack>>(pack), options).run();
+  Linter linter(std::move(config), *std::get<std::unique_ptr<LintPack>>(pack), options);
+  result.problems = linter.run();
+  result.magic_words = linter.heard_magic_words();
   return result;
 }
 

@@ -20,6 +20,19 @@ struct LintProblem {
   Severity severity = Severity::kError;
   std::string message;
   std::string rule;  // the check that found it: "keys", "commands", "pronunciations", ...
+  // For a misspelling: the text as written (upper-cased, as the checker
+  // reads it) and what it may have meant, best first. The message names the
+  // suggestions too ("did you mean ...?"); these let an editor apply one.
+  std::string written;
+  std::vector<std::string> suggestions;
+};
+
+// A magic word of the configuration with the variants of it that the fuzzy
+// value makes the recognizer hear as well, in the magic-word table's order.
+struct HeardMagicWord {
+  std::string word;
+  std::size_t line = 0;
+  std::vector<std::string> variants;
 };
 
 // Whether the compiler runs the grammar optimizer (its --disable-optimizer).
@@ -35,6 +48,7 @@ struct LintOptions {
 struct LintResult {
   std::optional<std::string> fatal;  // the configuration or the pack cannot be read
   std::vector<LintProblem> problems;  // ordered by line
+  std::vector<HeardMagicWord> magic_words;  // those of the pack's table, in the configuration's order
 
   std::size_t count(Severity severity) const;
   bool compiles() const { return !fatal && count(Severity::kError) == 0; }

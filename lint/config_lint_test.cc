@@ -105,6 +105,16 @@ TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
   EXPECT_EQ(first["text"], "LIHGT is neither in the vocabulary nor an extension key; did you mean \"LIGHT\"?");
   EXPECT_EQ(document["problems"][2]["rule"], "pronunciations");
   EXPECT_EQ(document["problems"][4]["rule"], "settings");
+  // A misspelling carries what was written and what it may mean, so that an
+  // editor can put the suggestion in its place; other problems carry none.
+  EXPECT_EQ(first["written"], "LIHGT");
+  EXPECT_EQ(first["suggestions"], nlohmann::json::array({"LIGHT"}));
+  EXPECT_EQ(document["problems"][4]["written"], "QUITE");
+  EXPECT_EQ(document["problems"][4]["suggestions"], nlohmann::json::array({"QUIET"}));
+  EXPECT_EQ(document["problems"][1]["written"], nullptr);
+  EXPECT_EQ(document["problems"][1]["suggestions"], nlohmann::json::array());
+  EXPECT_EQ(document["magic words"][0]["word"], "COMPUTER");
+  EXPECT_EQ(document["magic words"][0]["line"], 3);
 }
 
 // The compiler takes only 0 to 7 for its fuzzy value and refuses anything
@@ -273,6 +283,31 @@ TEST_F(DemoPack, VariantsBeyondTheGroupAreAWarning) {
             "file does not list as variants of COMPUTER\n");
   options.fuzzy = 5;
   EXPECT_EQ(lines_of(lint_configuration(path, options)), "");
+}
+
+// The variants the recognizer hears besides each magic word grow with the
+// fuzzy value, from the end of the pack's variant list.
+TEST_F(DemoPack, EachMagicWordComesWithTheVariantsTheFuzzyValueAdds) {
+  const std::string path = dir_.write("c.cfg", "__MAGIC WORD:\nCOMPUTER\nCOMPUTR\n__COMMAND1:\nLIGHT ON\n");
+  const struct {
+    std::int32_t fuzzy;
+    std::vector<std::string> variants;
+  } cases[] = {
+      {0, {}},
+      {2, {"COMPOSER", "COMPANY"}},
+      {7, {"COMPUTERS", "COMMUTER", "COMPUTE", "COMPUTED", "COMPUTING", "COMPOSER", "COMPANY"}},
+  };
+  for (const auto& c : cases) {
+    LintOptions options;
+    options.pack_dir = pack_->path().string();
+    options.fuzzy = c.fuzzy;
+    const LintResult result = lint_configuration(path, options);
+    // The misspelt second one is no magic word of the pack: it has no variants to show.
+    ASSERT_EQ(result.magic_words.size(), 1u) << c.fuzzy;
+    EXPECT_EQ(result.magic_words[0].word, "COMPUTER");
+    EXPECT_EQ(result.magic_words[0].line, 2u);
+    EXPECT_EQ(result.magic_words[0].variants, c.variants) << c.fuzzy;
+  }
 }
 
 }  // namespace

@@ -50,16 +50,31 @@ std::vector<LintProblem> Linter::run() {
 
 std::size_t Linter::line_of(std::size_t index) const { return configuration_.line_number(index); }
 
+void Linter::add_problem(std::size_t line, Severity severity, std::string message) {
+  LintProblem& problem = problems_.emplace_back();
+  problem.line = line;
+  problem.severity = severity;
+  problem.message = std::move(message);
+  problem.rule = rule_;
+}
+
 void Linter::error_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kError, std::move(message), rule_});
+  add_problem(line, Severity::kError, std::move(message));
 }
 
 void Linter::warning_at(std::size_t line, std::string message) {
-  problems_.push_back({line, Severity::kWarning, std::move(message), rule_});
+  add_problem(line, Severity::kWarning, std::move(message));
 }
 
 void Linter::warning(std::size_t index, std::string message) {
   warning_at(line_of(index), std::move(message));
+}
+
+void Linter::error_suggesting(std::size_t index, std::string message, std::string written,
+                              std::vector<std::string> suggestions) {
+  error(index, message + did_you_mean(suggestions));
+  problems_.back().written = std::move(written);
+  problems_.back().suggestions = std::move(suggestions);
 }
 
 std::vector<std::string> Linter::known_keys() {
@@ -101,7 +116,7 @@ void Linter::check_keys() {
                    command_key(kCommandKeys) + ", so a configuration holds at most " +
                    to_string(kCommandKeys));
     } else {
-      error(i, "unknown key \"" + key + "\"" + did_you_mean(suggest_among(keys, key)));
+      error_suggesting(i, "unknown key \"" + key + "\"", key, suggest_among(keys, key));
     }
     if (i + 1 < lines_.size() && !is_key_line_[i + 1]) read_[i + 1] = true;
   }
@@ -146,7 +161,7 @@ void Linter::check_setting_value(std::size_t i, const std::string& key, const st
   for (const std::string& word : allowed) list += (list.empty() ? "" : ", ") + word;
   std::string message = "\"" + value + "\" is not a value of " + key;
   if (is_key_line_[i]) message += " (a key line stands where its value belongs)";
-  error(i, message + "; allowed: " + list + did_you_mean(suggest_among(allowed, value)));
+  error_suggesting(i, message + "; allowed: " + list, value, suggest_among(allowed, value));
 }
 
 void Linter::check_magic_section() {
@@ -187,9 +202,9 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
              pack_.magic_words(), word, [&](const std::string& w) { return pack_.phones_of(w); })) {
       list += (list.empty() ? "" : ", ") + magic;
     }
-    error(i, word + " is not a magic word of this pack" +
-                 (list.empty() ? "" : "; its magic words, nearest first: " + list) +
-                 did_you_mean(suggest_among(candidates, word)));
+    error_suggesting(i, word + " is not a magic word of this pack" +
+                            (list.empty() ? "" : "; its magic words, nearest first: " + list),
+                     word, suggest_among(candidates, word));
     return;
   }
   const std::vector<std::string>& variants = found->second;
@@ -200,9 +215,12 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   }
   magic_words_.push_back({word, EntryKind::kMagicWord, word, line_of(i)});
   add_entry(magic_words_.back());
+  std::vector<std::string> heard_variants;  // in the table's order
   for (const std::string& variant : fuzzy_variants(variants, options_.fuzzy)) {
     add_entry({variant, EntryKind::kVariant, word, line_of(i)});
+    if (pack_.vocabulary().contains(variant)) heard_variants.insert(heard_variants.begin(), variant);
   }
+  heard_magic_words_.push_back({word, line_of(i), heard_variants});
   for (const std::string& stabilizer : stabilizer_word_list()) {
     if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
       add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});

@@ -38,13 +38,20 @@ class Linter {
   Linter(NumberedLines config, LintPack& pack, const LintOptions& options);
 
   std::vector<LintProblem> run();
+  // After run(): the magic words found in the pack's table, with the
+  // variants the fuzzy value adds.
+  const std::vector<HeardMagicWord>& heard_magic_words() const { return heard_magic_words_; }
 
  private:
   std::size_t line_of(std::size_t index) const;
+  void add_problem(std::size_t line, Severity severity, std::string message);
   void error_at(std::size_t line, std::string message);
   void warning_at(std::size_t line, std::string message);
   void error(std::size_t index, std::string message) { error_at(line_of(index), std::move(message)); }
   void warning(std::size_t index, std::string message);
+  // An error for a misspelling: the message ends in "did you mean ...?".
+  void error_suggesting(std::size_t index, std::string message, std::string written,
+                        std::vector<std::string> suggestions);
   static std::vector<std::string> known_keys();
   void check_keys();
   // '__NOISE: QUIET' on one line: the compiler never reads the text there.
@@ -80,6 +87,7 @@ class Linter {
   std::vector<bool> read_;
   std::vector<bool> is_key_line_;
   std::vector<LintProblem> problems_;
+  std::vector<HeardMagicWord> heard_magic_words_;
   std::vector<EntryWord> entries_;
   std::vector<EntryWord> magic_words_;  // those of the pack's table, in configuration order
   std::vector<Command> commands_;

@@ -96,8 +96,9 @@ void Linter::report_unknown_word(std::size_t i, const std::string& word,
   for (const std::string& key : suggest_among(pack_.extension_keys(), word)) {
     suggestions.push_back(key);
   }
-  error(i, word + " is neither in the vocabulary nor an extension key" +
-               unknown_word_hint(word, pack_.extension_keys(), command_words) + did_you_mean(suggestions));
+  error_suggesting(i, word + " is neither in the vocabulary nor an extension key" +
+                          unknown_word_hint(word, pack_.extension_keys(), command_words),
+                   word, std::move(suggestions));
 }
 
 void Linter::use_word(const std::string& word, std::size_t line) {

@@ -19,13 +19,13 @@ std::vector<LintProblem> repeated_command_problems(const std::vector<Command>& c
     std::string message = "command " + to_string(command.number) + " repeats command " +
                           to_string(earlier.number) + " (line " + to_string(earlier.line) + ")";
     if (optimizer == Optimizer::kOn) {
-      problems.push_back({command.line, Severity::kError, message, "commands"});
+      problems.push_back({command.line, Severity::kError, message, "commands", {}, {}});
       continue;
     }
     std::string sentence;
     for (const std::string& word : command.words) sentence += (sentence.empty() ? "" : " ") + word;
     message += ": " + proof::shared_sentence_text(sentence, {earlier.number, command.number});
-    problems.push_back({command.line, Severity::kWarning, message, "commands"});
+    problems.push_back({command.line, Severity::kWarning, message, "commands", {}, {}});
   }
   return problems;
 }

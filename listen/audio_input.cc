@@ -78,16 +78,49 @@ std::int16_t to_int16(float value) {
   return static_cast<std::int16_t>(std::lround(scaled));
 }
 
-// The whole file at 16 kHz, as floats; a failure when it cannot be read to
-// its end or is longer than the listener takes.
-std::variant<std::vector<float>, AudioFailure> read_converted(SNDFILE* file, const SF_INFO& info,
-                                                              const std::string& name) {
+AudioFailure too_long(const std::string& name, const RecordingLimit& limit) {
+  return failure(name, std::string("is longer than the ") + limit.length +
+                           " the listener reads (" + limit.reason + ")");
+}
+
+// A file whose samples the listener cannot take at all.
+std::optional<AudioFailure> unusable(const SF_INFO& info, const std::string& name) {
+  if (info.channels < 1) return failure(name, "has no audio channels");
+  if (!RateConverter::converts(info.samplerate)) {
+    return failure(name, "has a sample rate of " + std::to_string(info.samplerate) +
+                             " Hz, which cannot be converted to 16 kHz");
+  }
+  return std::nullopt;
+}
+
+// Gives the converted samples held so far as 16-bit samples and empties the
+// store.
+void give_converted(std::vector<float>& converted, std::vector<std::int16_t>& samples,
+                    const std::function<void(SampleBlock)>& take) {
+  if (converted.empty()) return;
+  samples.resize(converted.size());
+  std::transform(converted.begin(), converted.end(), samples.begin(), to_int16);
+  converted.clear();
+  take(samples);
+}
+
+// The whole file at 16 kHz, block by block; a failure when it cannot be read
+// to its end or is longer than the limit. libsndfile gives SF_COUNT_MAX
+// frames when it cannot tell the length from the header.
+std::optional<AudioFailure> read_converted(SNDFILE* file, const SF_INFO& info,
+                                           const std::string& name, const RecordingLimit& limit,
+                                           const std::function<void(SampleBlock)>& take) {
+  if (auto failed = unusable(info, name)) return failed;
+  const double longest_frames = limit.seconds * info.samplerate;
+  if (info.frames != SF_COUNT_MAX && static_cast<double>(info.frames) > longest_frames) {
+    return too_long(name, limit);
+  }
   const auto channels = static_cast<std::size_t>(info.channels);
   const std::size_t frames_per_block = std::max<std::size_t>(1, kBlockSamples / channels);
-  const double longest_frames = kLongestRecordingSeconds * info.samplerate;
   std::vector<float> block(frames_per_block * channels);
   std::vector<float> mono;
   std::vector<float> converted;
+  std::vector<std::int16_t> samples;
   RateConverter converter(info.samplerate);
   double frames_read = 0;
   for (;;) {
@@ -95,15 +128,12 @@ std::variant<std::vector<float>, AudioFailure> read_converted(SNDFILE* file, con
         sf_readf_float(file, block.data(), static_cast<sf_count_t>(frames_per_block));
     if (got <= 0) break;
     frames_read += static_cast<double>(got);
-    if (frames_read > longest_frames) {
-      const auto longest = static_cast<int>(kLongestRecordingSeconds);
-      return failure(name, "is longer than the " + std::to_string(longest) +
-                               " s the listener reads (a command is spoken in seconds)");
-    }
+    if (frames_read > longest_frames) return too_long(name, limit);
     mix_to_mono(block, static_cast<std::size_t>(got), channels, mono);
     if (!converter.add(mono, converted)) {
       return failure(name, "cannot be converted to 16 kHz: " + converter.error());
     }
+    give_converted(converted, samples, take);
   }
   if (sf_error(file) != SF_ERR_NO_ERROR) {
     return failure(name, "cannot be read to its end: " + library_reason(file));
@@ -112,21 +142,16 @@ std::variant<std::vector<float>, AudioFailure> read_converted(SNDFILE* file, con
   if (!converter.finish(converted)) {
     return failure(name, "cannot be converted to 16 kHz: " + converter.error());
   }
-  return converted;
+  give_converted(converted, samples, take);
+  return std::nullopt;
 }
 
 AudioResult decode(SNDFILE* file, const SF_INFO& info, const std::string& name) {
-  if (info.channels < 1) return failure(name, "has no audio channels");
-  if (!RateConverter::converts(info.samplerate)) {
-    return failure(name, "has a sample rate of " + std::to_string(info.samplerate) +
-                             " Hz, which cannot be converted to 16 kHz");
-  }
-  auto converted = read_converted(file, info, name);
-  if (auto* failed = std::get_if<AudioFailure>(&converted)) return *failed;
-  const auto& values = std::get<std::vector<float>>(converted);
   AudioInput audio;
-  audio.samples.resize(values.size());
-  std::transform(values.begin(), values.end(), audio.samples.begin(), to_int16);
+  const auto keep = [&](SampleBlock block) {
+    audio.samples.insert(audio.samples.end(), block.begin(), block.end());
+  };
+  if (auto failed = read_converted(file, info, name, kCommandRecording, keep)) return *failed;
   if (audio.samples.size() < samples_for_one_frame()) {
     const double frame_seconds = static_cast<double>(samples_for_one_frame()) / kListenSampleRate;
     return failure(name, "is too short: it holds " + milliseconds(audio.seconds()) + " of audio (" +
@@ -180,9 +205,8 @@ sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t memory_tell(void* user) { return memory(user).position; }
 
-}  // namespace
-
-AudioResult read_audio(const std::string& path) {
+// A file opened from its path, or why it cannot be.
+std::variant<SndFile, AudioFailure> open_file(const std::string& path, SF_INFO& info) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -193,10 +217,26 @@ AudioResult read_audio(const std::string& path) {
   if (status.type() == fs::file_type::regular && fs::file_size(path, error) == 0 && !error) {
     return failure(path, "is empty");
   }
-  SF_INFO info{};
-  const SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+  SndFile file(sf_open(path.c_str(), SFM_READ, &info));
   if (!file) return not_opened(path);
-  return decode(file.get(), info, path);
+  return file;
+}
+
+}  // namespace
+
+AudioResult read_audio(const std::string& path) {
+  SF_INFO info{};
+  std::variant<SndFile, AudioFailure> file = open_file(path, info);
+  if (auto* failed = std::get_if<AudioFailure>(&file)) return std::move(*failed);
+  return decode(std::get<SndFile>(file).get(), info, path);
+}
+
+std::optional<AudioFailure> stream_audio(const std::string& path, const RecordingLimit& limit,
+                                         const std::function<void(SampleBlock)>& take) {
+  SF_INFO info{};
+  std::variant<SndFile, AudioFailure> file = open_file(path, info);
+  if (auto* failed = std::get_if<AudioFailure>(&file)) return std::move(*failed);
+  return read_converted(std::get<SndFile>(file).get(), info, path, limit, take);
 }
 
 AudioResult read_audio_bytes(std::span<const std::uint8_t> bytes, const std::string& name) {

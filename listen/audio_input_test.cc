@@ -1,7 +1,8 @@
 // Reading recordings for the listener: files of several formats, rates and
 // channel counts become 16 kHz mono, and every file that cannot be heard gets
 // a message naming it. Each file is read from its path and from its bytes in
-// memory, and the two readings must agree.
+// memory, and the two readings must agree; a long recording is also read
+// block by block.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -196,6 +197,31 @@ TEST(AudioInput, FilesThatCannotBeHeardGetAMessageNamingThem) {
   ASSERT_TRUE(std::holds_alternative<AudioFailure>(directory));
   EXPECT_EQ(std::get<AudioFailure>(directory).message(),
             dir.path().string() + ": is a directory, not an audio file");
+}
+
+// A long recording comes block by block, the same samples as read whole; one
+// whose header says it is longer than the limit gives no block at all.
+TEST(AudioInput, StreamedSamplesAreTheWholeRecordingsAndTheLimitHolds) {
+  const testutil::TempDir dir;
+  write_audio(dir.file("a.wav"), kWav16, 44100, 2,
+              interleave({sine(44100, 3.0, 440, 0.5), sine(44100, 3.0, 300, 0.2)}));
+  std::vector<std::int16_t> streamed;
+  std::size_t blocks = 0;
+  const auto take = [&](SampleBlock block) {
+    streamed.insert(streamed.end(), block.begin(), block.end());
+    ++blocks;
+  };
+  EXPECT_FALSE(stream_audio(dir.file("a.wav"), kLongRecording, take).has_value());
+  EXPECT_GT(blocks, 1u);
+  EXPECT_EQ(streamed, std::get<AudioInput>(read_audio(dir.file("a.wav"))).samples);
+
+  blocks = 0;
+  const std::optional<AudioFailure> refused =
+      stream_audio(dir.file("a.wav"), RecordingLimit{2.0, "2 s", "a test's limit"}, take);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->message(),
+            dir.file("a.wav") + ": is longer than the 2 s the listener reads (a test's limit)");
+  EXPECT_EQ(blocks, 0u);
 }
 
 TEST(AudioInput, AFileOfOneFrameIsRead) {

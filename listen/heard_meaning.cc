@@ -8,6 +8,12 @@ namespace vrz::listen {
 
 using proof::CommandItem;
 
+namespace {
+
+HeardMeaning nothing() { return {"nothing", {}, {}, proof::SentenceKind::kNone}; }
+
+}  // namespace
+
 std::int64_t combine_spoken_values(const std::vector<std::int64_t>& values) {
   std::int64_t total = 0;
   for (std::int64_t value : values) {
@@ -28,18 +34,24 @@ HeardMeaning MeaningReader::meaning_of(const std::vector<std::string>& words) {
   proof::ExpectedLanguage::State state = expected_->start();
   for (const std::string& text : words) {
     const std::optional<proof::WordId> word = graph_->find_word(text);
-    if (!word) return {"nothing", {}, {}};
+    if (!word) return nothing();
     state = expected_->next(state, *word);
   }
   const proof::SentenceMatch match = expected_->match(state);
-  if (words.empty() || match.kind == proof::SentenceKind::kNone) return {"nothing", {}, {}};
-  HeardMeaning meaning{proof::describe(match), {}, {}};
+  if (words.empty() || match.kind == proof::SentenceKind::kNone) return nothing();
+  HeardMeaning meaning{proof::describe(match), {}, {}, match.kind};
   if (match.kind == proof::SentenceKind::kCommand) {
     meaning.command = match.slot + 1;
     meaning.value = extension_value(match.slot, words);
     if (meaning.value) meaning.text += ", value " + std::to_string(*meaning.value);
   }
   return meaning;
+}
+
+std::vector<std::string> MeaningReader::magic_words() const {
+  std::vector<std::string> texts;
+  for (const proof::WordId word : expected_->magic_words()) texts.push_back(graph_->text(word));
+  return texts;
 }
 
 // Lines the heard words up with the command's items: each word item takes

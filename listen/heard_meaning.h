@@ -21,6 +21,7 @@ struct HeardMeaning {
   std::string text;                    // "command 8, value 50", "magic word", "nothing"
   std::optional<std::size_t> command;  // from 1, for a whole command
   std::optional<std::int64_t> value;
+  proof::SentenceKind kind = proof::SentenceKind::kNone;
 };
 
 class MeaningReader {
@@ -30,6 +31,9 @@ class MeaningReader {
   ~MeaningReader();
 
   HeardMeaning meaning_of(const std::vector<std::string>& words);
+  // The texts of the magic words the command file names (their variants
+  // left out), in its order.
+  std::vector<std::string> magic_words() const;
 
  private:
   std::optional<std::int64_t> extension_value(std::size_t slot,

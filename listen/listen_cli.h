@@ -1,6 +1,8 @@
 // The listener's command line: voderurodazeze-listen [--beam X] [--json]
 // PACKAGE_DIR FILE... decodes each recording against a compiled package and
-// prints what it heard and what the command file makes of it.
+// prints what it heard and what the command file makes of it; with --labels
+// LIST it hears the labelled recordings of a list and sums up how well, with
+// --long it hears long recordings part by part.
 #pragma once
 
 #include <ostream>

@@ -1,6 +1,7 @@
 // The listener's statuses and messages: a package it cannot use (another
 // model shape, no package at all, a file that does not decode), audio it
-// cannot read (the other files are still heard), and bad command lines.
+// cannot read (the other files are still heard), lists of recordings that
+// are no list, and bad command lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "e2e/program_run.h"
 #include "listen/listen_cli.h"
+#include "listen/testing/listener_run.h"
 #include "listen/testing/spoken_audio.h"
 #include "testutil/paths.h"
 #include "testutil/temp_dir.h"
@@ -16,19 +18,9 @@ namespace vrz::listen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ListenerRun;
 
-struct ListenerRun {
-  int status;
-  std::string out, err;
-};
-
-ListenerRun listen(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"voderurodazeze-listen"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int status = run_listener(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+ListenerRun listen(const std::vector<std::string>& args) { return testing::run_listener_with(args); }
 
 class ListenerStatuses : public ::testing::Test {
  protected:
@@ -54,6 +46,9 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
   const std::string not_audio = dir_->write("notes.wav", "these are not samples\n");
   fs::copy(english, dir_->path() / "torn");
   fs::resize_file(dir_->path() / "torn" / "boot5512.bin", 7);
+  const std::string list = dir_->write("list.tsv", "speech.wav\tgood night\n");
+  const std::string no_tab = dir_->write("no-tab.tsv", "speech.wav good night\n");
+  const std::string gap = dir_->write("gap.tsv", "missing.wav\tgood night\nspeech.wav\tgood night\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -68,6 +63,12 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
       {{"--beam", "-1", english, speech}, 3, "the beam must be a positive number"},
       {{"--beam", "wide", english, speech}, 3, "Usage: voderurodazeze-listen"},
       {{"--loud", english, speech}, 3, "unrecognised option '--loud'"},
+      {{"--labels", no_tab, english}, 2, no_tab + ":1: has no tab between the file and the words"},
+      {{"--labels", dir_->file("nowhere.tsv"), english}, 2, "nowhere.tsv: no such file"},
+      {{"--labels", gap, english}, 2, dir_->file("missing.wav") + ": no such file"},
+      {{"--long", english, not_audio, speech}, 2, not_audio + ":"},
+      {{"--labels", list, english, speech}, 3, "with --labels, give the package directory alone"},
+      {{"--labels", list, "--long", english}, 3, "--labels and --long cannot be used together"},
   };
   for (const auto& c : cases) {
     const ListenerRun run = listen(c.args);
@@ -77,9 +78,30 @@ TEST_F(ListenerStatuses, EachKindOfFailureHasItsStatusAndMessage) {
       EXPECT_EQ(run.out, "");
     }
   }
-  // An unreadable file does not stop the others.
+  // An unreadable file does not stop the others; in a list, it is left out
+  // of the measures.
   const ListenerRun mixed = listen({english, not_audio, speech});
   EXPECT_EQ(mixed.out, speech + "\tGOOD NIGHT\tcommand 12\n");
+  const ListenerRun listed = listen({"--labels", gap, english});
+  EXPECT_EQ(listed.out.substr(0, listed.out.find("heard as spoken")),
+            speech + "\tGOOD NIGHT\tcommand 12\n\nrecordings heard: 1 (1 more could not be read)\n");
+}
+
+// A file name or a spoken word of bytes that are not UTF-8 (a name from an
+// older file system, a list in Latin-1) is written into the JSON as U+FFFD
+// and ends nothing.
+TEST_F(ListenerStatuses, NamesAndWordsThatAreNotUtf8AreWrittenIntoJson) {
+  const std::string latin1 = dir_->file("caf\xE9.wav");
+  fs::copy_file(dir_->file("speech.wav"), latin1);
+  const std::string list = dir_->write("latin1.tsv", "caf\xE9.wav\tgood n\xEEght\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", dir_->file("english"), latin1},
+        std::vector<std::string>{"--json", "--labels", list, dir_->file("english")},
+        std::vector<std::string>{"--json", "--long", dir_->file("english"), latin1}}) {
+    const ListenerRun run = listen(args);
+    EXPECT_EQ(run.status, 0) << args[1] << "\n" << run.err;
+    EXPECT_NE(run.out.find("caf\uFFFD.wav"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "listen/listening_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -9,16 +10,19 @@
 #include "listen/features.h"
 
 namespace vrz::listen {
-namespace {
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
+std::string listener_message(const std::string& what) { return "voderurodazeze-listen: " + what; }
+
+std::string json_line(const nlohmann::ordered_json& object) {
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-void print_json(const std::string& file, const Heard& heard, double audio_seconds, double seconds,
-                std::ostream& out) {
+std::string heard_line(const std::string& file, const Heard& heard) {
+  return file + '\t' + joined(heard.words) + '\t' + heard.meaning.text;
+}
+
+nlohmann::ordered_json heard_json(const std::string& file, const Heard& heard, double audio_seconds,
+                                  double seconds) {
   nlohmann::ordered_json object;
   object["file"] = file;
   object["words"] = joined(heard.words);
@@ -30,8 +34,10 @@ void print_json(const std::string& file, const Heard& heard, double audio_second
   object["frames"] = heard.frames;
   object["audio_seconds"] = audio_seconds;
   object["seconds"] = seconds;
-  out << object.dump() << "\n";
+  return object;
 }
+
+namespace {
 
 // The model's files live on in the listening model, decoded; the session
 // keeps only what the meaning of the words needs (network, words, commands).
@@ -56,10 +62,14 @@ ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, List
 ListeningSession::ListeningSession(ListeningSession&&) noexcept = default;
 ListeningSession::~ListeningSession() = default;
 
-Heard ListeningSession::hear(std::span<const std::int16_t> samples) {
+Heard ListeningSession::hear(std::span<const std::int16_t> samples,
+                             std::chrono::steady_clock::time_point deadline) {
   const Features features = compute_features(samples);
-  const SearchResult found = viterbi_search(model_, features.values, features.frames, options_.search);
+  SearchOptions search = options_.search;
+  search.deadline = std::min(search.deadline, deadline);
+  const SearchResult found = viterbi_search(model_, features.values, features.frames, search);
   Heard heard;
+  heard.out_of_time = found.out_of_time;
   for (std::uint16_t word : found.words) heard.words.push_back(proof::word_text(*package_, word));
   heard.meaning = meanings_->meaning_of(heard.words);
   heard.sentence_ended = found.sentence_ended;
@@ -68,20 +78,27 @@ Heard ListeningSession::hear(std::span<const std::int16_t> samples) {
   return heard;
 }
 
-bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+std::variant<HeardFile, AudioFailure> ListeningSession::hear_file(const std::string& file) {
   const auto started = std::chrono::steady_clock::now();
   std::variant<AudioInput, AudioFailure> audio = read_audio(file);
-  if (const auto* failure = std::get_if<AudioFailure>(&audio)) {
-    err << "voderurodazeze-listen: " << failure->message() << "\n";
+  if (auto* failure = std::get_if<AudioFailure>(&audio)) return std::move(*failure);
+  const AudioInput& input = std::get<AudioInput>(audio);
+  HeardFile heard{hear(input.samples), input.seconds(), 0};
+  heard.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return heard;
+}
+
+bool ListeningSession::listen(const std::string& file, std::ostream& out, std::ostream& err) {
+  const std::variant<HeardFile, AudioFailure> result = hear_file(file);
+  if (const auto* failure = std::get_if<AudioFailure>(&result)) {
+    err << listener_message(failure->message()) << "\n";
     return false;
   }
-  const AudioInput& input = std::get<AudioInput>(audio);
-  const Heard heard = hear(input.samples);
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  const HeardFile& heard = std::get<HeardFile>(result);
   if (options_.json) {
-    print_json(file, heard, input.seconds(), seconds.count(), out);
+    out << json_line(heard_json(file, heard.heard, heard.audio_seconds, heard.seconds));
   } else {
-    out << file << '\t' << joined(heard.words) << '\t' << heard.meaning.text << "\n";
+    out << heard_line(file, heard.heard) << "\n";
   }
   out.flush();
   return true;
@@ -91,7 +108,11 @@ std::variant<ListeningSession, PackageProblem> open_listening_session(const std:
                                                                       const SessionOptions& options) {
   std::error_code error;
   if (!std::filesystem::is_directory(package_dir, error)) return PackageProblem{"not a directory"};
-  auto package = std::make_unique<proof::Package>(proof::load_package(package_dir));
+  return open_listening_session(std::make_unique<proof::Package>(proof::load_package(package_dir)), options);
+}
+
+std::variant<ListeningSession, PackageProblem> open_listening_session(std::unique_ptr<proof::Package> package,
+                                                                      const SessionOptions& options) {
   if (package->commands && !package->commands->ok()) {
     return PackageProblem{package->commands->error().message()};
   }

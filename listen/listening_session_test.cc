@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "e2e/program_run.h"
+#include "listen/audio_input.h"
 #include "listen/listen_cli.h"
 #include "listen/listening_session.h"
 #include "listen/testing/spoken_audio.h"
@@ -92,6 +93,29 @@ TEST_F(EverydayPackage, SynthesisedSpeechIsHeardAsWhatItSays) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, wav + "\t" + c.words + "\t" + c.meaning + "\n") << c.spoken;
   }
+}
+
+// A session opened on a package already read, as the studio holds one after
+// its directory is gone, hears the same; a deadline that has passed stops the
+// search with nothing heard, and the session still hears afterwards.
+TEST_F(EverydayPackage, ASessionOnAPackageReadBeforeStopsAtItsDeadline) {
+  auto opened = open_listening_session(std::make_unique<proof::Package>(proof::load_package(*package_)),
+                                       SessionOptions{});
+  ASSERT_TRUE(std::holds_alternative<ListeningSession>(opened)) << std::get<PackageProblem>(opened).message;
+  ListeningSession& session = std::get<ListeningSession>(opened);
+  const auto audio = read_audio(synthesise(*dir_, "play music"));
+  const std::vector<std::int16_t>& samples = std::get<AudioInput>(audio).samples;
+
+  const Heard late = session.hear(samples, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+  EXPECT_TRUE(late.out_of_time);
+  EXPECT_TRUE(late.words.empty());
+  const Heard heard = session.hear(samples);
+  EXPECT_FALSE(heard.out_of_time);
+  const nlohmann::ordered_json object = heard_json("music.wav", heard, 1.5, 0.25);
+  EXPECT_EQ(object["words"], "PLAY MUSIC");
+  EXPECT_EQ(object["meaning"], "command 5");
+  EXPECT_EQ(object["command"], 5);
+  EXPECT_EQ(object["audio_seconds"], 1.5);
 }
 
 // Takes away every successor that leads straight into the word ON from a

@@ -20,8 +20,11 @@
 
 namespace vrz::listen {
 
-// How far below the loud part of an utterance its noise floor lies.
-inline constexpr double kNoiseFloorBelowSpeechDb = 40.0;
+// How far below the loud part of an utterance its noise floor lies: the
+// near end of the model's hiss. At 40 dB a synthesiser's pauses still drew
+// long words (STOP UNTERHALTUNG for START A TIMER FOR ZERO) that 20 dB of
+// added noise did not; at 25 dB real recordings' weak consonants drown.
+inline constexpr double kNoiseFloorBelowSpeechDb = 30.0;
 // The floor heard before and after the recording: 0.2 s at 16 kHz.
 inline constexpr std::size_t kQuietAroundSamples = 3200;
 

@@ -44,7 +44,7 @@ TEST(NoiseFloor, LoudLevelIsThatOfTheLoudPartAlone) {
   EXPECT_EQ(loud_level(std::vector<std::int16_t>(399, 1000)), 0.0);  // less than one window
 }
 
-TEST(NoiseFloor, FillsDigitalSilenceAndTheQuietAroundFortyDecibelsBelowTheSpeech) {
+TEST(NoiseFloor, FillsDigitalSilenceAndTheQuietAroundAtTheFloorsDepthBelowTheSpeech) {
   const std::vector<std::int16_t> samples = gated_tone(16000, 16000, 8000);
   const std::vector<std::int16_t> floored = with_noise_floor(samples);
   constexpr std::size_t kAround = kQuietAroundSamples;

@@ -52,6 +52,11 @@ class Search {
 
 SearchResult Search::run(const std::vector<float>& features, std::size_t frames) {
   for (std::size_t t = 0; t < frames; ++t) {
+    if (std::chrono::steady_clock::now() > options_.deadline) {
+      SearchResult stopped;
+      stopped.out_of_time = true;
+      return stopped;
+    }
     ++round_;
     next_active_.clear();
     if (t == 0) {

@@ -7,6 +7,7 @@
 // the state met first, so the result is the same on every run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -16,12 +17,16 @@ namespace vrz::listen {
 
 struct SearchOptions {
   float beam = 200.0f;  // nats above the frame's best path that a path may lie
+  // A caller that must answer in time (the studio) stops the search at the
+  // first frame after this moment; the result then says so and holds nothing.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct SearchResult {
   bool sentence_ended = false;       // some path left a final state at the last frame
   std::vector<std::uint16_t> words;  // word positions, silence left out
   float cost = kImpossible;          // of the best sentence, in nats
+  bool out_of_time = false;  // stopped at the deadline
 };
 
 // frames x (kStreams x kStreamWidth) feature values, row-major.

@@ -8,11 +8,11 @@
 # libFuzzer's final statistics: how the targets ran, then per target its
 # executions, coverage, peak memory and findings.
 # Targets: configuration pack_text extension_table grammar lexicon model model_import audio
-# listen_package (all by default). A failing input is left in build/fuzz-runs/<target>/.
+# listen_package recording_list (all by default). A failing input is left in build/fuzz-runs/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 all_targets=(configuration pack_text extension_table grammar lexicon model model_import audio
-  listen_package)
+  listen_package recording_list)
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2

@@ -8,6 +8,9 @@
 # (pocketsphinx-testdata), and sox, with which the README's listener example
 # (run by the tests as written) adds room noise; "english-pack" is kept for
 # the scripts that still ask for it.
+# The studio serves with cpp-httplib, zips with libzip and edits with
+# Debian's CodeMirror; its browser test drives chromium with chromium-driver
+# and python3-selenium.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
 # with: sox, the peer recognizer and its test recordings, GNU time, jq and
 # Python 3.
@@ -24,6 +27,8 @@ packages=(
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
   espeak-ng sox pocketsphinx-en-us pocketsphinx-testdata
+  libcpp-httplib-dev libzip-dev libjs-codemirror
+  chromium chromium-driver python3-selenium
 )
 for group in "$@"; do
   case "$group" in

@@ -1,5 +1,6 @@
 # Bash completion for voderurodazeze, voderurodazeze-inspect,
-# voderurodazeze-packbuild, voderurodazeze-netcomp and voderurodazeze-listen. Installed once under
+# voderurodazeze-packbuild, voderurodazeze-netcomp, voderurodazeze-listen and
+# voderurodazeze-studio. Installed once under
 # each command's name, so that bash-completion loads it for any of them.
 # Needs nothing from bash-completion itself: compgen does the work.
 
@@ -72,7 +73,7 @@ _voderurodazeze_inspect() {
     case "$command" in
       dump) _vrz_words "--json --file --help" ;;
       check) _vrz_words "--json --help" ;;
-      sentences) _vrz_words "--limit -n --help" ;;
+      sentences) _vrz_words "--limit -n --json --help" ;;
       dot) _vrz_words "--commands --states --output -o --png --help" ;;
       lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --disable-optimizer -o --json --help" ;;
     esac
@@ -107,23 +108,41 @@ _voderurodazeze_netcomp() {
   esac
 }
 
-# PACKAGE_DIR first, then recordings.
+# PACKAGE_DIR first, then recordings; a list of recordings after --labels,
+# which then takes the package directory alone.
 _voderurodazeze_listen() {
-  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" i words=0 labels=0
   COMPREPLY=()
-  [ "$prev" = --beam ] && return
+  case "$prev" in
+    --beam) return ;;
+    --labels) _vrz_files; return ;;
+  esac
   if [[ "$cur" == -* ]]; then
-    _vrz_words "--help -h --version --json --beam"
+    _vrz_words "--help -h --version --json --beam --labels --long"
     return
   fi
   for ((i = 1; i < COMP_CWORD; i++)); do
     case "${COMP_WORDS[i]}" in
       --beam) ((i++)) ;;
+      --labels) ((i++)); labels=1 ;;
       -*) ;;
       *) ((words++)) ;;
     esac
   done
-  if [ "$words" -eq 0 ]; then _vrz_dirs; else _vrz_files; fi
+  if [ "$words" -eq 0 ]; then _vrz_dirs; elif [ "$labels" -eq 0 ]; then _vrz_files; fi
+}
+
+# Options only; --pack takes a directory, --compiler a program.
+_voderurodazeze_studio() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" opt
+  COMPREPLY=()
+  _vrz_split_equals
+  case "$opt" in
+    --pack) _vrz_dirs; return ;;
+    --compiler) _vrz_files; return ;;
+    --port) return ;;
+  esac
+  _vrz_words "--help -h --version --pack --port --open --compiler"
 }
 
 complete -o filenames -F _voderurodazeze voderurodazeze
@@ -131,3 +150,4 @@ complete -o filenames -F _voderurodazeze_inspect voderurodazeze-inspect
 complete -o filenames -F _voderurodazeze_packbuild voderurodazeze-packbuild
 complete -o filenames -F _voderurodazeze_netcomp voderurodazeze-netcomp
 complete -o filenames -F _voderurodazeze_listen voderurodazeze-listen
+complete -o filenames -F _voderurodazeze_studio voderurodazeze-studio

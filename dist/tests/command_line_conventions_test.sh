@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # --help exits 0 with the usage on standard output on every program and every
 # inspector command; --version prints one line with the release number.
-#   command_line_conventions_test.sh VERSION COMPILER INSPECTOR PACKBUILD NETCOMP LISTENER
+#   command_line_conventions_test.sh VERSION COMPILER INSPECTOR PACKBUILD NETCOMP LISTENER STUDIO
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/test_lib.sh"
 version="$1" compiler="$(realpath "$2")" inspector="$(realpath "$3")"
-packbuild="$(realpath "$4")" netcomp="$(realpath "$5")" listener="$(realpath "$6")"
+packbuild="$(realpath "$4")" netcomp="$(realpath "$5")" listener="$(realpath "$6")" studio="$(realpath "$7")"
 cd "$scratch" || exit 1
 
 help_calls=(
@@ -14,6 +14,7 @@ help_calls=(
   "$packbuild --help" "$packbuild -h"
   "$netcomp --help" "$netcomp -h"
   "$listener --help" "$listener -h" "$listener --json --help"
+  "$studio --help" "$studio -h" "$studio --open --help"
 )
 for command in dump check sentences dot lint; do
   help_calls+=("$inspector $command --help" "$inspector $command -h")
@@ -35,7 +36,7 @@ for command in dump check sentences dot lint; do
     fail "$command --help shows other commands' usage"
 done
 
-for program in "$inspector" "$packbuild" "$netcomp" "$listener"; do
+for program in "$inspector" "$packbuild" "$netcomp" "$listener" "$studio"; do
   expect_status 0 "$program" --version || continue
   want="$(basename "$program") $version"
   [ "$(cat "$scratch/stdout")" = "$want" ] || fail "$program --version printed '$(cat "$scratch/stdout")', not '$want'"
@@ -49,4 +50,6 @@ expect_status 3 "$packbuild"
 expect_status 2 "$netcomp" --version a b c
 expect_status 3 "$listener"
 expect_status 3 "$listener" --beam 0 pack a.wav
+expect_status 3 "$studio" --port
+expect_status 2 "$studio" --pack /no/such/pack
 finish

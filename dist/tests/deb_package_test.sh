@@ -36,6 +36,7 @@ for library in $(readelf -d "$scratch"/unpacked/usr/bin/* | sed -n 's/.*(NEEDED)
   done
   [ "$declared" = yes ] || fail "the package needs $library of ${providers% } but depends on: $depends"
 done
+[[ ", $depends," == *", libjs-codemirror,"* ]] || fail "the package does not depend on libjs-codemirror: $depends"
 check_installed_tree "$scratch/unpacked/usr" "$version" "$build/packs/demo"
 for program in "${programs[@]}"; do
   file "$scratch/unpacked/usr/bin/$program" | grep 'ELF.*, stripped' >/dev/null || fail "$program is not a stripped program"

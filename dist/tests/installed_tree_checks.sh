@@ -4,7 +4,8 @@
 # installed demo pack and examples. DEMO_PACK is the build's pack, which the
 # installed one must equal. Sourced after test_lib.sh.
 
-programs=(voderurodazeze voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen)
+programs=(voderurodazeze voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen
+          voderurodazeze-studio)
 
 # Every installed file matches one of these patterns (relative to PREFIX).
 allowed_files=(
@@ -14,6 +15,7 @@ allowed_files=(
   "share/voderurodazeze/packs/demo/*" "share/voderurodazeze/packs/demo-source/*"
   "share/voderurodazeze/examples/*.cfg"
   "share/voderurodazeze/english-pack/*"
+  "share/voderurodazeze/studio/*"
   "share/doc/voderurodazeze/copyright" "share/doc/voderurodazeze/README.md"
   "share/doc/voderurodazeze/NOTICE"
 )
@@ -27,7 +29,8 @@ check_file_list() {
   done
   for file in share/voderurodazeze/examples/everyday.cfg share/voderurodazeze/examples/full.cfg \
               share/voderurodazeze/english-pack/README.md share/voderurodazeze/english-pack/source/magic_words.txt \
-              share/doc/voderurodazeze/copyright share/doc/voderurodazeze/NOTICE; do
+              share/doc/voderurodazeze/copyright share/doc/voderurodazeze/NOTICE \
+              share/voderurodazeze/studio/index.html share/voderurodazeze/studio/studio.js; do
     [ -s "$prefix/$file" ] || fail "$file is missing"
   done
   [ -x "$prefix/share/voderurodazeze/english-pack/build-english-pack.sh" ] ||
@@ -72,7 +75,8 @@ check_netcomp_example() {
 
 check_versions_and_pages() {
   local prefix="$1" version="$2" program
-  for program in voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen; do
+  for program in voderurodazeze-inspect voderurodazeze-packbuild voderurodazeze-netcomp voderurodazeze-listen \
+                 voderurodazeze-studio; do
     expect_status 0 "$prefix/bin/$program" --version &&
       [ "$(cat "$scratch/stdout")" = "$program $version" ] || fail "installed $program --version is wrong"
   done
@@ -94,6 +98,41 @@ check_completion_loads() {
   done
 }
 
+# The installed studio finds its page, the installed demo pack and the
+# installed compiler beside it: it serves the page and compiles the installed
+# example. It is started on any free port and ended with SIGTERM.
+check_studio_serves() {
+  local prefix="$1" address="" pid fd
+  # Its first line, read through a pipe, waits exactly as long as the start takes.
+  rm -f "$scratch/studio.out"
+  mkfifo "$scratch/studio.out"
+  "$prefix/bin/voderurodazeze-studio" --port 0 >"$scratch/studio.out" 2>"$scratch/studio.err" &
+  pid=$!
+  exec {fd}<"$scratch/studio.out"
+  read -r address <&"$fd"
+  exec {fd}<&-
+  address="${address#voderurodazeze-studio: }"
+  if [[ "$address" != http://127.0.0.1:*/ ]]; then
+    fail "the installed studio printed no address: $(cat "$scratch/studio.err")"
+    kill "$pid" 2>/dev/null
+    return
+  fi
+  /usr/bin/python3 - "$address" "$prefix/share/voderurodazeze/examples/everyday.cfg" <<'PY' ||
+import json, sys, urllib.request
+address, config = sys.argv[1], sys.argv[2]
+assert b"studio.js" in urllib.request.urlopen(address).read()
+assert urllib.request.urlopen(address + "codemirror/lib/codemirror.js").status == 200
+packs = json.load(urllib.request.urlopen(address + "api/packs"))
+assert [p["name"] for p in packs["packs"]] == ["demo"], packs
+with open(config, "rb") as f:
+    answer = json.load(urllib.request.urlopen(address + "api/compile?pack=demo", data=f.read()))
+assert answer["compiled"] and answer["check"]["verdict"] == "holds", answer
+PY
+    fail "the installed studio does not serve its page or compile the installed example"
+  kill -TERM "$pid"
+  wait "$pid" || fail "the installed studio ended with status $? on SIGTERM"
+}
+
 check_installed_tree() {
   local prefix="$1" version="$2" demo_pack="$3"
   check_file_list "$prefix"
@@ -107,4 +146,5 @@ check_installed_tree() {
   check_netcomp_example "$prefix"
   check_versions_and_pages "$prefix" "$version"
   check_completion_loads "$prefix"
+  check_studio_serves "$prefix"
 }
