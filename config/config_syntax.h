@@ -18,6 +18,9 @@ inline constexpr std::size_t kCommandKeys = 40;
 inline constexpr std::size_t kMaxCommandWords = 5;
 // The most magic-word variants the recognizer may accept beside each magic word.
 inline constexpr unsigned kLargestFuzzy = 7;
+// The variants of one magic word that the command file can list for the
+// device: up to this fuzzy value every variant the recognizer hears fits.
+inline constexpr std::size_t kVariantGroupSize = 5;
 // The variants the recognizer accepts when the command line names no number.
 inline constexpr unsigned kDefaultFuzzy = 3;
 inline constexpr std::array<std::string_view, 3> kStabilizerWords = {"MIRANDOL", "PARLOVERSUM",

@@ -17,6 +17,7 @@
 #include "driver/written_configuration.h"
 #include "grammar/grammar_passes.h"
 #include "lint/config_lint.h"
+#include "lint/repeated_commands.h"
 #include "netcomp/compile_network.h"
 #include "options/options_file.h"
 #include "package/boot_file_table.h"
@@ -96,7 +97,8 @@ void generate_grammar_text(RunContext& context, RunLists& lists) {
   const std::vector<std::string> stabilizers =
       context.stabilizer ? stabilizer_word_list() : std::vector<std::string>();
   lists.written = written_configuration(lists.config, lists.vocabulary, *lists.extensions,
-                                        context.magic_line_list, stabilizers);
+                                        {context.magic_line_list, lists.magic_words, context.fuzzy},
+                                        stabilizers);
 }
 
 // The configuration is read once, as a pipe allows, and kept for the
@@ -185,12 +187,36 @@ void write_package(const RunContext& context, RunLists& lists) {
   staged.publish();
 }
 
+// The configuration checker's options for this run's pack, word list, fuzzy
+// value and optimizer.
+lint::LintOptions lint_options(const RunContext& context) {
+  return {context.source_dir, context.word_list_path, context.fuzzy,
+          context.optimizer_off ? lint::Optimizer::kOff : lint::Optimizer::kOn};
+}
+
+// A run without the optimizer compiles commands that repeat another's
+// words; the user learns on the error stream which one the recognizer
+// reports, in the checker's words.
+void warn_of_repeated_commands(const RunContext& context, const RunLists& lists) {
+  if (!context.optimizer_off) return;
+  std::vector<lint::Command> commands;
+  for (const proof::WrittenCommand& written : lists.written.commands) {
+    lint::Command command{written.slot + 1, written.line, {}};
+    for (const proof::WrittenItem& item : written.items) command.words.push_back(item.word);
+    commands.push_back(std::move(command));
+  }
+  for (const lint::LintProblem& problem : lint::repeated_command_problems(commands, lint::Optimizer::kOff)) {
+    std::cerr << lint::format_lint_problem(context.config_path, problem);
+  }
+  std::cerr << std::flush;
+}
+
 // A run that fails because of its configuration also lists every error the
 // configuration checker finds there, on the error stream, so that the user
 // can mend them all at once.
 void report_configuration_errors(const RunContext& context, RunLists& lists) {
   if (!lists.config_text) return;
-  lint::LintOptions options{context.source_dir, context.word_list_path, context.fuzzy};
+  const lint::LintOptions options = lint_options(context);
   try {
     // The run is over: its copy of the lines is given back first.
     lists.config = NumberedLines();
@@ -233,6 +259,7 @@ int run_stages(RunContext& context, RunLists& lists) {
   save_grammar_text(context);
   write_package(context, lists);
   print_closing_line(std::cout, context);
+  warn_of_repeated_commands(context, lists);
   // Last, so that on a terminal the note does not run on from the summary's
   // "Fuzzy parameter" line, which ends without a line feed.
   if (!context.fuzzy_given) std::cerr << default_fuzzy_note(context.fuzzy) << std::flush;

@@ -1,9 +1,12 @@
 #include "driver/written_configuration.h"
 
+#include <algorithm>
+
 #include <boost/tokenizer.hpp>
 
 #include "config/config_lookup.h"
 #include "config/config_syntax.h"
+#include "vocab/magic_word_variants.h"
 
 namespace vrz {
 namespace {
@@ -51,14 +54,18 @@ std::vector<proof::WrittenCommand> written_commands(const NumberedLines& config,
 }
 
 std::vector<proof::WrittenMagicWord> written_magic_words(const NumberedLines& config,
-                                                         const std::vector<std::string>& magic_line_list) {
+                                                         const WrittenMagicWords& magic) {
   const LineList& lines = config.lines;
   const std::size_t marker = find_line(lines, 0, std::string(kMagicMarker));
   std::vector<proof::WrittenMagicWord> magic_words;
-  for (const std::string& word : magic_line_list) {
+  for (const std::string& word : magic.magic_line_list) {
     std::size_t at = marker + 1;
     while (at < lines.size() && lines[at] != word) ++at;
-    magic_words.push_back({word, line_number(config, at)});
+    const auto entry = magic.table.find(word);
+    std::vector<std::string> variants;
+    if (entry != magic.table.end()) variants = fuzzy_variants(entry->second, magic.fuzzy);
+    std::reverse(variants.begin(), variants.end());  // the table's order
+    magic_words.push_back({word, line_number(config, at), std::move(variants)});
   }
   return magic_words;
 }
@@ -66,10 +73,9 @@ std::vector<proof::WrittenMagicWord> written_magic_words(const NumberedLines& co
 }  // namespace
 
 proof::SelfCheckInput written_configuration(const NumberedLines& config, const Vocabulary& vocabulary,
-                                            ExtensionRegistry& extensions,
-                                            const std::vector<std::string>& magic_line_list,
+                                            ExtensionRegistry& extensions, const WrittenMagicWords& magic,
                                             const std::vector<std::string>& stabilizer_words) {
-  return {stabilizer_words, written_magic_words(config, magic_line_list),
+  return {stabilizer_words, written_magic_words(config, magic),
           written_commands(config, vocabulary, extensions)};
 }
 

@@ -5,6 +5,7 @@
 #include "common/run_error.h"
 #include "config/config_lookup.h"
 #include "grammar/grammar_optimizer.h"
+#include "vocab/magic_word_variants.h"
 
 namespace vrz {
 namespace {
@@ -32,14 +33,11 @@ std::pair<std::size_t, std::size_t> find_magic_section(const GrammarInputs& inpu
   return {marker + 1, end};
 }
 
-// Variants from position 6 downwards, as many as the fuzzy value asks for
-// (at most seven); positions beyond the end of a short list are skipped.
+// The variants the fuzzy value asks for, less those already accepted and
+// those a one-word command takes.
 void add_variants(const std::vector<std::string>& variants, const GrammarOptions& options,
                   GrammarTables& tables, std::int32_t& next) {
-  const std::int64_t fuzzy = std::min<std::int64_t>(options.fuzzy, 7);
-  for (std::int64_t k = 6; k > 6 - fuzzy; --k) {
-    if (static_cast<std::size_t>(k) >= variants.size()) continue;
-    const std::string& v = variants[static_cast<std::size_t>(k)];
+  for (const std::string& v : fuzzy_variants(variants, options.fuzzy)) {
     if (holds(tables.magic_words, v) || holds(tables.conflict_words, v)) continue;
     tables.magic_words.push_back(v);
     give_next_number(tables.word_index, v, next);

@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "  voderurodazeze-inspect check PACKAGE_DIR [--json]\n"
     "  voderurodazeze-inspect sentences PACKAGE_DIR [--limit N]\n"
     "  voderurodazeze-inspect dot PACKAGE_DIR [--commands | --states] [-o FILE] [--png FILE]\n"
-    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY] [--json]\n";
+    "  voderurodazeze-inspect lint CONFIG -d PACK_DIR [-w WORDLIST] [-z FUZZY] [-o] [--json]\n";
 
 // What each subcommand does, for its --help.
 constexpr std::pair<const char*, const char*> kSubcommands[] = {
@@ -239,7 +239,8 @@ int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   po::options_description options = json_option();
   options.add_options()("source,d", po::value<std::string>(), "the language pack")(
       "wordlist,w", po::value<std::string>(), "the vocabulary instead of the pack's LRS-41.bin")(
-      "fuzzy,z", po::value<unsigned>()->default_value(kDefaultFuzzy), "as the compiler's --fuzzy");
+      "fuzzy,z", po::value<unsigned>()->default_value(kDefaultFuzzy), "as the compiler's --fuzzy")(
+      "disable-optimizer,o", "as the compiler's --disable-optimizer");
   auto parsed = parse(args, options, err);
   if (!parsed) return kBadCommandLine;
   if (!parsed->values.count("source")) {
@@ -251,6 +252,7 @@ int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   lint_options.pack_dir = parsed->values["source"].as<std::string>();
   if (parsed->values.count("wordlist")) lint_options.word_list = parsed->values["wordlist"].as<std::string>();
   lint_options.fuzzy = static_cast<std::int32_t>(std::min(parsed->values["fuzzy"].as<unsigned>(), 7u));
+  if (parsed->values.count("disable-optimizer")) lint_options.optimizer = Optimizer::kOff;
   const LintResult result = lint_configuration(parsed->target, lint_options);
   if (parsed->values.count("json")) {
     out << lint_json(parsed->target, result).dump(2) << "\n";

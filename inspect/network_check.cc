@@ -10,6 +10,7 @@
 #include "proof/expected_language.h"
 #include "proof/package_consistency.h"
 #include "proof/package_format.h"
+#include "proof/shared_wording.h"
 #include "proof/word_graph.h"
 
 namespace vrz::inspect {
@@ -19,10 +20,14 @@ namespace {
 
 using std::to_string;
 
-std::string quoted_words(const WordGraph& graph, const std::vector<WordId>& words) {
+std::string words_text(const WordGraph& graph, const std::vector<WordId>& words) {
   std::string text;
   for (WordId word : words) text += (text.empty() ? "" : " ") + graph.text(word);
-  return "\"" + text + "\"";
+  return text;
+}
+
+std::string quoted_words(const WordGraph& graph, const std::vector<WordId>& words) {
+  return "\"" + words_text(graph, words) + "\"";
 }
 
 // (c) Every state is reached from the start record and leads to the final record.
@@ -124,13 +129,9 @@ class SentenceSearch {
     const ExpectedLanguage::State state = visits_[i].state;
     const std::vector<std::size_t> commands = expected_.matched_commands(state);
     if (commands.size() > 1 && shared_.insert(commands).second) {
-      std::string names;
-      for (std::size_t k = 0; k < commands.size(); ++k) {
-        names += (k == 0 ? "" : k + 1 == commands.size() ? " and as " : ", as ") +
-                 ("command " + to_string(commands[k] + 1));
-      }
-      warnings_.push_back({"shared sentence", quoted_words(graph_, words_to(i)) + " is heard as " +
-                                                  names + "; the recognizer takes the first"});
+      std::vector<std::size_t> numbers;
+      for (std::size_t slot : commands) numbers.push_back(slot + 1);
+      warnings_.push_back({"shared sentence", shared_sentence_text(words_text(graph_, words_to(i)), numbers)});
     }
     if (expected_.match(state).kind != SentenceKind::kNone) return std::nullopt;
     const std::vector<WordId> words = words_to(i);

@@ -85,20 +85,25 @@ TEST_F(EverydayPackage, AStateWithoutSuccessorIsADeadState) {
 }
 
 // What holds but may surprise: a variant heard beyond the group, which only
-// fuzzy 6 and 7 make, and one sentence that two commands share.
+// fuzzy 6 and 7 make, and sentences that two commands share: through an
+// extension, or because a command repeats another's words (which only a run
+// without the optimizer compiles).
 TEST_F(EverydayPackage, ExtraVariantsAtHighFuzzyAndSharedSentencesAreWarnings) {
   TestPackage package = everyday_package();
   package.commands.variant_groups[0].pop_back();  // COMPUTE heard, but not listed
   package.commands.fuzzy = 7;
   package.commands.slots.push_back({boot_number(package.words, "VOLUME"), boot_number(package.words, "TWO")});
+  package.commands.slots.push_back(package.commands.slots[0]);
   const CheckResult result = checked(package);
   EXPECT_TRUE(result.holds());
-  ASSERT_EQ(result.warnings.size(), 2u);
+  ASSERT_EQ(result.warnings.size(), 3u);
   EXPECT_EQ(result.warnings[0].example,
             "\"COMPUTE\" is heard on its own: fuzzy value 7 adds variants beyond the five of a "
             "variant group");
   EXPECT_EQ(result.warnings[1].example,
-            "\"VOLUME TWO\" is heard as command 4 and as command 5; the recognizer takes the first");
+            "\"LIGHT ON\" is heard as command 1 and as command 6; the recognizer reports command 1");
+  EXPECT_EQ(result.warnings[2].example,
+            "\"VOLUME TWO\" is heard as command 4 and as command 5; the recognizer reports command 4");
 
   package.commands.fuzzy = 3;
   EXPECT_EQ(example(checked(package), "(b) expected"),

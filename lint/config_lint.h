@@ -22,10 +22,14 @@ struct LintProblem {
   std::string rule;  // the check that found it: "keys", "commands", "pronunciations", ...
 };
 
+// Whether the compiler runs the grammar optimizer (its --disable-optimizer).
+enum class Optimizer { kOn, kOff };
+
 struct LintOptions {
   std::string pack_dir;   // the language pack
   std::string word_list;  // empty: the pack's "LRS-41.bin"
   std::int32_t fuzzy = 3;  // as the compiler's --fuzzy
+  Optimizer optimizer = Optimizer::kOn;
 };
 
 struct LintResult {
@@ -39,6 +43,9 @@ struct LintResult {
 LintResult lint_configuration(const std::string& config_path, const LintOptions& options);
 // The same for a configuration already read (it may have come from a pipe).
 LintResult lint_configuration_text(std::string content, const LintOptions& options);
+
+// One problem as a line: "path:line: warning: message".
+std::string format_lint_problem(const std::string& config_path, const LintProblem& problem);
 
 // "path:line: error: message" lines and a closing verdict.
 std::string format_lint_result(const std::string& config_path, const LintResult& result);

@@ -134,7 +134,8 @@ TEST_F(DemoPack, EachKindOfMistake) {
   const std::string head = "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n";
   const std::vector<Case> cases = {
       {"__MAGIC WORD:\nCOMPUTR\n__COMMAND1:\nLIGHT ON\n",
-       "2 E COMPUTR is not a magic word of this pack; did you mean \"COMPUTER\"?\n"},
+       "2 E COMPUTR is not a magic word of this pack; its magic words, nearest first: COMPUTER, VELARO, "
+       "ZARINDA; did you mean \"COMPUTER\"?\n"},
       {head + "__VOLUME:\nLOUD\n", "5 E unknown key \"__VOLUME:\"\n"},
       {head + "__NOIZE:\nLOUD\n", "5 E unknown key \"__NOIZE:\"; did you mean \"__NOISE:\"?\n"},
       // Past the last command key the nearest spellings would mislead.
@@ -161,7 +162,7 @@ TEST_F(DemoPack, EachKindOfMistake) {
       {"__MAGIC WORD:\nCOMPUTER\n__NOISE:\nLOUD\n__COMMAND1:\nLIGHT ON\n",
        "4 E more than two magic words: every line between \"__MAGIC WORD:\" and the first command counts "
        "as one (settings belong after the commands)\n"
-       "4 E LOUD is not a magic word of this pack\n"},
+       "4 E LOUD is not a magic word of this pack; its magic words, nearest first: VELARO, COMPUTER, ZARINDA\n"},
       {head + "__NOISE: QUIET\n__DISPLAY:\nNOTHING\n",
        "5 W the text after \"__NOISE:\" on its own line is never read; write it on the line below the key\n"
        "6 E \"__DISPLAY:\" is not a value of __NOISE: (a key line stands where its value belongs); allowed: "

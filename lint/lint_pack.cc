@@ -57,20 +57,43 @@ const std::vector<std::string>& LintPack::extension_keys() {
   return registry_.keys;
 }
 
+const LintPack::ExtensionFile& LintPack::extension_file(const std::string& key) {
+  auto [entry, added] = extension_files_.try_emplace(key);
+  ExtensionFile& file = entry->second;
+  if (added) {
+    file.problem = reader_problem([&] {
+      read_extension_word_file(file.tokens, file.values, pack_dir_ + registry_.files.at(key),
+                               registry_.end_marker);
+    });
+  }
+  return file;
+}
+
 std::variant<std::vector<std::string>, std::string> LintPack::extension_words(const std::string& key) {
   if (!is_extension_key(key)) return "no extension " + key;
-  std::vector<std::string> tokens;
-  std::map<std::string, std::int32_t> values;
-  const auto problem = reader_problem([&] {
-    read_extension_word_file(tokens, values, pack_dir_ + registry_.files.at(key),
-                             registry_.end_marker);
-  });
-  if (problem) return *problem;
+  const ExtensionFile& file = extension_file(key);
+  if (file.problem) return *file.problem;
   std::vector<std::string> words;
-  for (const std::string& token : tokens) {
+  for (const std::string& token : file.tokens) {
     if (!is_operator_token(token)) words.push_back(token);
   }
   return words;
+}
+
+std::vector<std::string> LintPack::extension_value_words(const std::string& key) {
+  std::vector<std::string> words;
+  if (!is_extension_key(key)) return words;
+  const ExtensionFile& file = extension_file(key);
+  if (file.problem) return words;
+  for (const auto& [word, value] : file.values) words.push_back(word);
+  return words;
+}
+
+std::optional<std::string> LintPack::phones_of(const std::string& word) {
+  if (pronounce(word) != Pronunciation::kFine) return std::nullopt;
+  netcomp::PhoneSequence phones;
+  lexicon_->lookup_pronunciation(word, 1, phones);
+  return std::string(phones.begin(), phones.end());
 }
 
 Pronunciation LintPack::pronounce(const std::string& word) {

@@ -41,8 +41,14 @@ class LintPack {
   const std::vector<std::string>& extension_keys();
   // The words of an extension's rule (operators left out), or the problem.
   std::variant<std::vector<std::string>, std::string> extension_words(const std::string& key);
+  // The words of its value part, which the command file's value table
+  // lists; none when the file cannot be read.
+  std::vector<std::string> extension_value_words(const std::string& key);
 
   Pronunciation pronounce(const std::string& word);
+  // The phones of a word's first pronunciation as bytes; none when the
+  // lexicon cannot give them.
+  std::optional<std::string> phones_of(const std::string& word);
   const std::string& lexicon_problem() const { return lexicon_problem_; }
 
  private:
@@ -54,6 +60,14 @@ class LintPack {
   std::unique_ptr<WordSuggester> suggester_;
   ExtensionRegistry registry_;
   std::optional<std::optional<std::string>> extension_table_;  // outer: read yet
+  // Each extension word file as read: its tokens and values, or the problem.
+  struct ExtensionFile {
+    std::vector<std::string> tokens;
+    std::map<std::string, std::int32_t> values;
+    std::optional<std::string> problem;
+  };
+  const ExtensionFile& extension_file(const std::string& key);
+  std::map<std::string, ExtensionFile> extension_files_;
   std::unique_ptr<netcomp::Lexicon> lexicon_;
   std::string lexicon_problem_;
 };

@@ -20,13 +20,6 @@ std::size_t LintResult::count(Severity severity) const {
 
 namespace {
 
-std::string problem_line(const std::string& config_path, const LintProblem& problem) {
-  std::string line = config_path;
-  if (problem.line != 0) line += ":" + to_string(problem.line);
-  return line + ": " + (problem.severity == Severity::kError ? "error" : "warning") + ": " +
-         problem.message + "\n";
-}
-
 // The lint command line for the same configuration, pack, word list and fuzzy value.
 std::string lint_command(const std::string& config_path, const LintOptions& options) {
   std::string command = "voderurodazeze-inspect lint " + config_path + " -d " + options.pack_dir;
@@ -36,10 +29,18 @@ std::string lint_command(const std::string& config_path, const LintOptions& opti
     command += " -w " + options.word_list;
   }
   if (options.fuzzy != LintOptions{}.fuzzy) command += " -z " + to_string(options.fuzzy);
+  if (options.optimizer == Optimizer::kOff) command += " -o";
   return command;
 }
 
 }  // namespace
+
+std::string format_lint_problem(const std::string& config_path, const LintProblem& problem) {
+  std::string line = config_path;
+  if (problem.line != 0) line += ":" + to_string(problem.line);
+  return line + ": " + (problem.severity == Severity::kError ? "error" : "warning") + ": " +
+         problem.message + "\n";
+}
 
 std::string format_lint_errors(const std::string& config_path, const LintResult& result,
                                const LintOptions& options, std::size_t limit) {
@@ -51,7 +52,7 @@ std::string format_lint_errors(const std::string& config_path, const LintResult&
     if (listed++ == limit) {
       return text + "run '" + lint_command(config_path, options) + "' for the whole list\n";
     }
-    text += problem_line(config_path, problem);
+    text += format_lint_problem(config_path, problem);
   }
   return text;
 }
@@ -62,7 +63,7 @@ std::string format_lint_result(const std::string& config_path, const LintResult&
     out << config_path << ": " << *result.fatal << "\n";
     return out.str();
   }
-  for (const LintProblem& problem : result.problems) out << problem_line(config_path, problem);
+  for (const LintProblem& problem : result.problems) out << format_lint_problem(config_path, problem);
   const std::size_t errors = result.count(Severity::kError);
   const std::size_t warnings = result.count(Severity::kWarning);
   out << errors << (errors == 1 ? " error, " : " errors, ") << warnings

@@ -6,6 +6,8 @@
 #include "config/config_lookup.h"
 #include "config/config_syntax.h"
 #include "config/settings_table.h"
+#include "lint/magic_word_ranking.h"
+#include "vocab/magic_word_variants.h"
 
 namespace vrz::lint {
 
@@ -23,6 +25,7 @@ std::vector<LintProblem> Linter::run() {
       {"magic-words", &Linter::check_magic_section},
       {"commands", &Linter::check_commands},
       {"collisions", &Linter::check_collisions},
+      {"variant-groups", &Linter::check_variant_groups},
       {"word-count", &Linter::check_word_count},
       {"pronunciations", &Linter::check_pronunciations},
       {"unread-lines", &Linter::check_unread_lines},
@@ -152,6 +155,13 @@ void Linter::check_magic_section() {
     return;
   }
   const std::size_t end = find_line(lines_, marker + 1, std::string(kCommandMarker));
+  if (end == marker + 1) {
+    // The grammar's entry rule is then an empty choice, which the network
+    // compiler cannot parse.
+    error(marker, "no magic word between \"__MAGIC WORD:\" and the first command; the compiler "
+                  "stops with \"Grammar doesnot fit to pre-learned vocabulary\"");
+    return;
+  }
   if (end - marker - 1 > kMaxMagicWords) {
     error(marker + 1 + kMaxMagicWords,
           "more than two magic words: every line between \"__MAGIC WORD:\" and the first command "
@@ -168,7 +178,14 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   if (found == pack_.magic_words().end()) {
     std::vector<std::string> candidates;
     for (const auto& entry : pack_.magic_words()) candidates.push_back(entry.first);
-    error(i, word + " is not a magic word of this pack" + did_you_mean(suggest_among(candidates, word)));
+    std::string list;
+    for (const std::string& magic : magic_words_nearest_first(
+             pack_.magic_words(), word, [&](const std::string& w) { return pack_.phones_of(w); })) {
+      list += (list.empty() ? "" : ", ") + magic;
+    }
+    error(i, word + " is not a magic word of this pack" +
+                 (list.empty() ? "" : "; its magic words, nearest first: " + list) +
+                 did_you_mean(suggest_among(candidates, word)));
     return;
   }
   const std::vector<std::string>& variants = found->second;
@@ -177,16 +194,11 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
                  " variants, the compiler needs six or more");
     return;
   }
-  add_entry({word, EntryKind::kMagicWord, word, line_of(i)});
-  const std::int32_t fuzzy = std::min(options_.fuzzy, static_cast<std::int32_t>(kLargestFuzzy));
-  std::vector<std::string> heard_variants;  // in the table's order
-  for (std::int32_t k = 6; k > 6 - fuzzy; --k) {
-    if (static_cast<std::size_t>(k) < variants.size()) {
-      add_entry({variants[k], EntryKind::kVariant, word, line_of(i)});
-      if (pack_.vocabulary().contains(variants[k])) heard_variants.insert(heard_variants.begin(), variants[k]);
-    }
+  magic_words_.push_back({word, EntryKind::kMagicWord, word, line_of(i)});
+  add_entry(magic_words_.back());
+  for (const std::string& variant : fuzzy_variants(variants, options_.fuzzy)) {
+    add_entry({variant, EntryKind::kVariant, word, line_of(i)});
   }
-  warn_unlisted_variants(i, word, heard_variants);
   for (const std::string& stabilizer : stabilizer_word_list()) {
     if (!stabilizer.empty() && pack_.vocabulary().contains(stabilizer)) {
       add_entry({stabilizer, EntryKind::kStabilizer, word, line_of(i)});
@@ -194,25 +206,18 @@ void Linter::add_magic_word(std::size_t i, const std::string& word) {
   }
 }
 
-// A variant group of the command file holds five variants; at fuzzy 6 and 7
-// the recognizer hears more, which the device does not take for the magic
-// word.
-void Linter::warn_unlisted_variants(std::size_t i, const std::string& word,
-                                    const std::vector<std::string>& heard_variants) {
-  if (heard_variants.size() <= kMaxCommandWords) return;
-  std::string extra;
-  for (std::size_t k = kMaxCommandWords; k < heard_variants.size(); ++k) {
-    extra += (extra.empty() ? "" : " and ") + heard_variants[k];
-  }
-  warning(i, "at fuzzy value " + to_string(options_.fuzzy) + " the recognizer also hears " + extra +
-                 ", which the command file does not list as variants of " + word);
-}
-
 void Linter::add_entry(const EntryWord& entry) {
-  for (const EntryWord& known : entries_) {
-    if (known.word == entry.word) return;
+  auto known = std::find_if(entries_.begin(), entries_.end(),
+                            [&](const EntryWord& e) { return e.word == entry.word; });
+  if (known == entries_.end()) {
+    entries_.push_back(entry);
+  } else if (known->kind == EntryKind::kVariant && entry.kind == EntryKind::kMagicWord) {
+    // The second magic word is a variant of the first: it is a magic word all
+    // the same, which a one-word command may not repeat.
+    *known = entry;
+  } else {
+    return;
   }
-  entries_.push_back(entry);
   if (pack_.vocabulary().contains(entry.word)) {
     use_word(entry.word, entry.line);
     return;

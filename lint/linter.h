@@ -14,6 +14,7 @@
 #include "lint/config_lint.h"
 #include "lint/lint_pack.h"
 #include "lint/lint_texts.h"
+#include "lint/repeated_commands.h"
 
 namespace vrz::lint {
 
@@ -29,12 +30,6 @@ struct EntryWord {
   EntryKind kind;
   std::string magic_word;  // the magic word it belongs to
   std::size_t line;
-};
-
-struct Command {
-  std::size_t number;
-  std::size_t line;
-  std::vector<std::string> words;  // as written
 };
 
 class Linter {
@@ -59,11 +54,6 @@ class Linter {
   void check_setting_value(std::size_t i, const std::string& key, const std::string& value);
   void check_magic_section();
   void add_magic_word(std::size_t i, const std::string& word);
-  // A variant group of the command file holds five variants; at fuzzy 6
-  // and 7 the recognizer hears more, which the device does not take for the
-  // magic word.
-  void warn_unlisted_variants(std::size_t i, const std::string& word,
-                              const std::vector<std::string>& heard_variants);
   void add_entry(const EntryWord& entry);
   void check_commands();
   void check_command(std::size_t number, std::size_t i);
@@ -73,6 +63,12 @@ class Linter {
   void use_extension(const std::string& key, std::size_t line);
   // One-word commands that are also entry words of the magic-word part.
   void check_collisions();
+  // Variants heard on their own that no variant group of the command file
+  // would list (linter_variant_groups.cc).
+  void check_variant_groups();
+  std::vector<std::vector<std::string>> variant_groups(const std::set<std::string>& one_word_commands);
+  struct KnownAlone;
+  KnownAlone known_alone(const std::vector<std::vector<std::string>>& groups);
   void check_word_count();
   void check_pronunciations();
   void check_unread_lines();
@@ -84,6 +80,7 @@ class Linter {
   std::vector<bool> read_;
   std::vector<LintProblem> problems_;
   std::vector<EntryWord> entries_;
+  std::vector<EntryWord> magic_words_;  // those of the pack's table, in configuration order
   std::vector<Command> commands_;
   std::map<std::string, std::size_t> grammar_words_;  // word to the first line using it
   std::set<std::string> extensions_used_;

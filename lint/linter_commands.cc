@@ -41,6 +41,9 @@ void Linter::check_commands() {
     check_command(n, start);
   }
   if (commands_.empty()) error_at(0, "no command: at least one __COMMAND section is needed");
+  for (const LintProblem& problem : repeated_command_problems(commands_, options_.optimizer)) {
+    problems_.push_back(problem);
+  }
 }
 
 namespace {
@@ -87,13 +90,6 @@ void Linter::check_command(std::size_t number, std::size_t i) {
   if (recognized > kMaxCommandWords) {
     error(i, "command " + to_string(number) + " has " + to_string(recognized) +
                  " words; at most five are allowed");
-  }
-  for (const Command& earlier : commands_) {
-    if (earlier.words == command.words) {
-      error(i, "command " + to_string(number) + " repeats command " + to_string(earlier.number) +
-                   " (line " + to_string(earlier.line) + ")");
-      break;
-    }
   }
   commands_.push_back(std::move(command));
 }

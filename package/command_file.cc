@@ -7,12 +7,13 @@
 #include "common/run_error.h"
 #include "config/settings_encoding.h"
 #include "package/word_writer.h"
+#include "vocab/magic_word_variants.h"
 
 namespace vrz {
 namespace {
 
 constexpr std::int32_t kSlotCount = 40;
-constexpr std::size_t kMaxEntries = 5;  // words of a slot, variants of a group
+constexpr std::size_t kMaxEntries = 5;  // words of a slot
 constexpr std::int32_t kUnused = -1;    // stored as 0xFFFF
 constexpr std::size_t kRecordEntries = 5;
 
@@ -43,10 +44,7 @@ void write_variant_groups(WordWriter& out, const std::vector<std::string>& magic
   for (const std::string& magic : magic_line_list) {
     auto group = magic_table.find(magic);
     if (group == magic_table.end()) continue;
-    std::vector<std::string> kept;
-    for (const std::string& variant : group->second) {
-      if (kept.size() < kMaxEntries && accepted.count(variant) != 0) kept.push_back(variant);
-    }
+    const std::vector<std::string> kept = group_variants(group->second, accepted);
     out.put(static_cast<std::int32_t>(kept.size()));
     for (const std::string& variant : kept) out.put(magic_boot_number(boot_table, variant));
   }

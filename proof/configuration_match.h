@@ -37,6 +37,7 @@ struct WrittenCommand {
 struct WrittenMagicWord {
   std::string word;
   std::size_t line = 0;
+  std::vector<std::string> variants;  // those the fuzzy value makes heard, in the table's order
 };
 
 // The first command whose slot does not hold it as written, described with

@@ -156,7 +156,8 @@ void ExpectedLanguage::add_command(const ExpectedCommand& command) {
     }
     node = next;
   }
-  if (!nodes_[node].command) nodes_[node].command = command.slot;
+  // Commands arrive in slot order; two with the same words end on one node.
+  nodes_[node].commands.push_back(command.slot);
 }
 
 bool ExpectedLanguage::is_extension_word(std::uint16_t extension_id, WordId word) const {
@@ -220,7 +221,7 @@ SentenceMatch ExpectedLanguage::node_match(std::uint32_t node_number) const {
     case NodeKind::kTrie: break;
   }
   if (node_number == 0) return {};
-  if (node.command) return {SentenceKind::kCommand, *node.command};
+  if (!node.commands.empty()) return {SentenceKind::kCommand, node.commands.front()};
   return {SentenceKind::kCommandStart, node.first_slot_below};
 }
 
@@ -253,13 +254,12 @@ SentenceMatch ExpectedLanguage::match(State state) const {
 std::vector<std::size_t> ExpectedLanguage::matched_commands(State state) const {
   std::vector<std::size_t> slots;
   for (std::uint32_t node : sets_[state]) {
-    const SentenceMatch candidate = node_match(node);
-    if (candidate.kind == SentenceKind::kCommand &&
-        std::find(slots.begin(), slots.end(), candidate.slot) == slots.end()) {
-      slots.push_back(candidate.slot);
-    }
+    if (nodes_[node].kind == NodeKind::kExtensionLoop) node = nodes_[node].loop_target;
+    if (nodes_[node].kind != NodeKind::kTrie) continue;
+    slots.insert(slots.end(), nodes_[node].commands.begin(), nodes_[node].commands.end());
   }
   std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
   return slots;
 }
 

@@ -79,7 +79,7 @@ class ExpectedLanguage {
     NodeKind kind = NodeKind::kTrie;
     std::map<WordId, std::uint32_t> word_children;
     std::vector<std::pair<std::uint16_t, std::uint32_t>> extension_children;  // ID, loop node
-    std::optional<std::size_t> command;  // lowest slot that ends here
+    std::vector<std::size_t> commands;   // the slots that end here, lowest first
     std::size_t first_slot_below = 0;
     std::uint16_t extension_id = 0;      // for a loop node
     std::uint32_t loop_target = 0;       // for a loop node: the trie node after the extension

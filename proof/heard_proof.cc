@@ -24,15 +24,14 @@ std::string command_text(const WordGraph& graph, const ExpectedCommand& command)
   return "command " + to_string(command.slot + 1) + " \"" + items_text(graph, command.items) + "\"";
 }
 
-namespace {
-
-// (a) for one magic word or variant: heard on its own as a whole sentence.
 bool hears_alone(WordGraph& graph, WordId word) {
   for (const WordStep& step : graph.steps(graph.start())) {
     if (step.word == word && graph.can_end(step.state)) return true;
   }
   return false;
 }
+
+namespace {
 
 // (a) for one command: some sentence of the network is the command, and each
 // value word of each of its extensions is heard in the extension's place.
@@ -182,6 +181,5 @@ std::optional<std::string> find_unheard(WordGraph& graph, const ExpectedLanguage
   }
   return std::nullopt;
 }
-
 
 }  // namespace vrz::proof

@@ -19,6 +19,9 @@ namespace vrz::proof {
 std::optional<std::string> find_unheard(WordGraph& graph, const ExpectedLanguage& expected,
                                         const CommandFile& file);
 
+// True when some sentence of the network is this word alone.
+bool hears_alone(WordGraph& graph, WordId word);
+
 // "LIGHT", or "<extension 256>" for an extension item.
 std::string item_text(const WordGraph& graph, const CommandItem& item);
 // The items of a command, blank-separated.

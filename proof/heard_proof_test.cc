@@ -25,7 +25,7 @@ WrittenItem extension(const std::string& key, std::uint16_t id) { return {key, i
 SelfCheckInput everyday_configuration() {
   SelfCheckInput input;
   input.stabilizer_words = {"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"};
-  input.magic_words = {{"COMPUTER", 2}};
+  input.magic_words = {{"COMPUTER", 2, {"COMPUTING", "COMPUTED", "COMPUTE"}}};
   input.commands = {{"__COMMAND1:", 0, 4, {word("LIGHT"), word("ON")}, 0},
                     {"__COMMAND2:", 1, 6, {word("LIGHT"), word("OFF")}, 0},
                     {"__COMMAND3:", 2, 8, {word("MUSIC")}, 0},
@@ -78,6 +78,45 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
       {"a variant the network never hears",
        [&](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(b(p, "ON")); },
        "the recognizer would not hear it: magic word variant ON is never heard on its own"},
+      // A group that other entry words filled first leaves a heard variant out.
+      {"a variant heard on its own that no group lists",
+       [](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].pop_back(); },
+       "__MAGIC WORD: (line 2): the variant COMPUTE of COMPUTER is heard on its own, but no variant "
+       "group of the command file lists it (COMPUTER's holds COMPUTING and COMPUTED), so the device "
+       "would not take it for the magic word"},
+      {"variants heard on their own, one also a word inside a command",
+       [](TestPackage& p, SelfCheckInput& in) {
+         std::vector<std::vector<std::string>> sentences = test_files::everyday_sentences();
+         sentences.push_back({"OFF"});
+         p.network = test_files::network_for_sentences(p.words, sentences);
+         p.commands.variant_groups[0].pop_back();
+         in.magic_words[0].variants.push_back("OFF");
+       },
+       "__MAGIC WORD: (line 2): the variants COMPUTE and OFF of COMPUTER are heard on their own, but "
+       "no variant group of the command file lists them (COMPUTER's holds COMPUTING and COMPUTED), so "
+       "the device would not take them for the magic word; OFF is also a word of __COMMAND2: (line 6)"},
+      // Heard on its own, the word is still something the device knows.
+      {"a variant that starts a command",
+       [](TestPackage&, SelfCheckInput& in) { in.magic_words[0].variants.push_back("LIGHT"); }, ""},
+      {"a variant that is a stabilizer word, with state detection off",
+       [](TestPackage&, SelfCheckInput& in) {
+         in.stabilizer_words.clear();
+         in.magic_words[0].variants.push_back("MIRANDOL");
+       },
+       ""},
+      {"beyond fuzzy 5 no group can list every variant, and none is asked to",
+       [](TestPackage& p, SelfCheckInput&) {
+         p.commands.variant_groups[0].pop_back();
+         p.commands.fuzzy = 6;
+       },
+       ""},
+      {"a variant the device takes as a one-word command",
+       [&](TestPackage& p, SelfCheckInput& in) {
+         p.commands.variant_groups[0].pop_back();
+         p.commands.slots.push_back({b(p, "COMPUTE")});
+         in.commands.push_back({"__COMMAND5:", 4, 12, {word("COMPUTE")}, 0});
+       },
+       ""},
   };
   for (const Case& c : cases) {
     TestPackage package = everyday_package();

@@ -3,6 +3,7 @@
 #include "proof/expected_language.h"
 #include "proof/heard_proof.h"
 #include "proof/package.h"
+#include "proof/unlisted_variants.h"
 
 namespace vrz::proof {
 namespace {
@@ -38,7 +39,7 @@ std::optional<std::string> self_check(const std::string& package_dir, const Self
   if (!expected.problems().empty()) return "the command file does not fit the network: " + expected.problems().front();
   if (auto unmatched = find_unmatched(graph, file, input.commands)) return unmatched;
   if (auto unheard = find_unheard(graph, expected, file)) return "the recognizer would not hear it: " + *unheard;
-  return std::nullopt;
+  return find_unlisted_variant(graph, file, input.magic_words, input.commands);
 }
 
 }  // namespace vrz::proof

@@ -1,10 +1,11 @@
 // The compiler's proof of a staged package before it is published: read back
 // as the recognizer reads it, the package must hear every magic word and kept
 // variant on its own and every command of its command file as a whole
-// sentence, and its command file must hold every command of the
-// configuration as the user wrote it. A package that fails would be reported
-// as a success while the device ignores a command. Tested by
-// heard_proof_test.cc.
+// sentence, its command file must hold every command of the configuration
+// as the user wrote it, and up to the fuzzy value of five it must list every
+// variant the recognizer hears on its own. A package that fails would be
+// reported as a success while the device ignores a command or a variant.
+// Tested by heard_proof_test.cc.
 #pragma once
 
 #include <optional>

@@ -19,7 +19,8 @@ required_words() {
   local cfg
   {
     for cfg in "$@"; do config_entries "$cfg" | cut -f2 | tr -s ' \t' '\n'; done
-    grep -v '^[[:space:]]*#' "$pack_source/magic_words.txt" | tr -s ' \t' '\n'
+    grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*vowels[[:space:]]' "$pack_source/magic_words.txt" |
+      tr -s ' \t' '\n' | grep -v -x -e by-ear -e candidate
     for f in "$pack_source"/extensions/*.txt; do
       sed -n '/^@END/q;/^[[:space:]]*#/d;p' "$f"
     done
@@ -88,7 +89,10 @@ make_jsgf() {
   magic_alternatives=$(
     awk -F'\t' '$1 == "__MAGIC WORD:" { print toupper($2) }' <<< "$entries" |
       while read -r magic; do
-        awk -v m="$magic" '$1 == m { for (i = 1; i <= NF; ++i) print $i }' "$pack_source/magic_words.txt"
+        # A magic word whose decoys the pack builder chooses by ear lists
+        # none in the source: the peer then hears the magic word alone.
+        awk -v m="$magic" '$1 == m { for (i = 1; i <= NF; ++i) if ($i != "by-ear" && $i != "candidate") print $i }' \
+          "$pack_source/magic_words.txt"
       done | tr '[:upper:]' '[:lower:]' | paste -sd'|' | sed 's/|/ | /g')
   command_alternatives=$(awk -F'\t' '$1 ~ /^__COMMAND[0-9]+:$/ { print $2 }' <<< "$entries" |
     tr '[:upper:]' '[:lower:]')

@@ -74,7 +74,7 @@ _voderurodazeze_inspect() {
       check) _vrz_words "--json --help" ;;
       sentences) _vrz_words "--limit -n --help" ;;
       dot) _vrz_words "--commands --states --output -o --png --help" ;;
-      lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --json --help" ;;
+      lint) _vrz_words "--source -d --wordlist -w --fuzzy -z --disable-optimizer -o --json --help" ;;
     esac
   elif [ "$command" = lint ]; then
     _vrz_files

@@ -247,12 +247,7 @@ void write_test_package(const std::filesystem::path& dir, const TestPackage& pac
   if (package.with_model) write_model(dir, package.network, package.vector_words);
 }
 
-TestPackage everyday_package() {
-  TestPackage package;
-  package.words = {"_SIL",     "COMPUTER",    "COMPUTE",      "COMPUTED", "COMPUTING",
-                   "MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG", "LIGHT",    "ON",
-                   "OFF",      "MUSIC",       "VOLUME",       "ZERO",     "ONE",
-                   "TWO",      "TWENTY"};
+std::vector<std::vector<std::string>> everyday_sentences() {
   std::vector<std::vector<std::string>> sentences = {
       {"COMPUTER"}, {"COMPUTING"}, {"COMPUTED"}, {"COMPUTE"},
       {"MIRANDOL"}, {"PARLOVERSUM"}, {"UNTERHALTUNG"},
@@ -264,7 +259,16 @@ TestPackage everyday_package() {
     sentences.push_back({"VOLUME", stabilizer});
   }
   sentences.push_back({"LIGHT"});
-  package.network = network_for_sentences(package.words, sentences);
+  return sentences;
+}
+
+TestPackage everyday_package() {
+  TestPackage package;
+  package.words = {"_SIL",     "COMPUTER",    "COMPUTE",      "COMPUTED", "COMPUTING",
+                   "MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG", "LIGHT",    "ON",
+                   "OFF",      "MUSIC",       "VOLUME",       "ZERO",     "ONE",
+                   "TWO",      "TWENTY"};
+  package.network = network_for_sentences(package.words, everyday_sentences());
   const auto b = [&](const char* word) { return boot_number(package.words, word); };
   package.commands.magic_words = {b("COMPUTER")};
   package.commands.variant_groups = {{b("COMPUTING"), b("COMPUTED"), b("COMPUTE")}};

@@ -87,6 +87,8 @@ void write_words(const std::filesystem::path& path, const std::vector<std::uint1
 // ZERO, ONE, TWO and TWENTY), with the shortened forms that state detection
 // and the stabilizer add.
 TestPackage everyday_package();
+// The sentences its network accepts.
+std::vector<std::vector<std::string>> everyday_sentences();
 
 // The position of a word in the word file.
 std::uint16_t boot_number(const std::vector<std::string>& words, const std::string& word);

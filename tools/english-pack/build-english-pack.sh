@@ -66,7 +66,8 @@ build_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
 # every word of the pack's own dictionary must be in the word list.
 missing=$(
   {
-    grep -v '^[[:space:]]*#' "$source_dir/magic_words.txt" | tr -s ' \t' '\n'
+    grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*vowels[[:space:]]' "$source_dir/magic_words.txt" |
+      tr -s ' \t' '\n' | grep -v -x -e by-ear -e candidate
     for extension in "$source_dir"/extensions/*.txt; do
       sed -n '/^@END$/q;/^[[:space:]]*#/d;p' "$extension" | grep -v '^[][|()]$'
     done

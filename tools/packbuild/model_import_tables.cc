@@ -23,11 +23,7 @@ int ModelImporter::gaussians_in(std::uint32_t stream) const {
   return o_.gaussians.size() == 1 ? o_.gaussians[0] : o_.gaussians[stream];
 }
 
-std::uint32_t ModelImporter::codebook_of(std::uint32_t senone) const {
-  if (src_.means.codebooks == 1) return 0;
-  if (src_.means.codebooks == def_.senones) return senone;
-  return def_.senone_phone[senone];
-}
+std::uint32_t ModelImporter::codebook_of(std::uint32_t senone) const { return src_.codebook_of(senone); }
 
 std::uint16_t ModelImporter::vector_of(std::uint32_t codebook, std::uint32_t stream, std::uint32_t density) {
   const std::size_t offset = src_.means.offset(codebook, stream, density);

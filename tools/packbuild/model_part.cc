@@ -3,6 +3,7 @@
 #include "tools/packbuild/model_builder.h"
 #include "tools/packbuild/model_import.h"
 #include "tools/packbuild/pack_build_error.h"
+#include "tools/packbuild/phone_divergence.h"
 #include "tools/packbuild/source_text.h"
 
 namespace vrz::packbuild {
@@ -24,6 +25,7 @@ void import_model_part(const std::filesystem::path& file, const std::string& tex
     ImportedModel imported = import_model(model, source.lexicon->phones, options);
     for (const std::string& line : describe_import(imported.report)) source.notes.push_back(file.string() + ": " + line);
     source.imported_model = std::move(imported.tables);
+    source.phone_divergences = measure_phone_divergences(model, source.lexicon->phones, options.silence);
   } catch (const SourceError& e) {
     throw PackBuildError(file.string(), e.line(), e.what());
   }

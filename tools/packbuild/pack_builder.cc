@@ -6,6 +6,7 @@
 
 #include "tools/packbuild/dictionary_part.h"
 #include "tools/packbuild/extensions_part.h"
+#include "tools/packbuild/magic_word_decoys.h"
 #include "tools/packbuild/magic_words_part.h"
 #include "tools/packbuild/model_part.h"
 #include "tools/packbuild/plain_files_part.h"
@@ -66,6 +67,8 @@ PackSource read_pack_source(const std::filesystem::path& source_dir) {
     check_source_names(source_dir);
     PackSource source;
     for (const PackPart& part : pack_parts()) part.read(source_dir, source);
+    // Decoys are chosen by ear from the lexicon and the model, read last.
+    complete_magic_words(source_dir, source);
     return source;
   } catch (const std::filesystem::filesystem_error& e) {
     throw PackBuildError(e.path1().string(), 0, e.code().message());

@@ -12,13 +12,22 @@
 #include "tools/packbuild/dictionary_source.h"
 #include "tools/packbuild/model_builder.h"
 #include "tools/packbuild/model_options.h"
+#include "tools/packbuild/phone_divergence.h"
 
 namespace vrz::packbuild {
+
+// Where a magic word's variants come from: listed in the source, or chosen
+// by ear from the dictionary ("WORD by-ear"), or chosen by ear for a
+// candidate that the builder keeps only when it is distinct enough to serve
+// as a magic word ("WORD candidate").
+enum class DecoySource { listed, by_ear, candidate };
 
 // One line of the magic-word table: a magic word and its variants in order.
 struct MagicWordSource {
   std::string word;
   std::vector<std::string> variants;
+  DecoySource decoys = DecoySource::listed;
+  std::size_t line = 0;  // in magic_words.txt, for messages
 };
 
 // One line of an extension word file's value part.
@@ -43,6 +52,9 @@ struct PackSource {
 
   // Magic-word table "LRS-21.bin", in line order.
   std::vector<MagicWordSource> magic_words;
+  // The phones that count a pronunciation's syllables (magic_words.txt's
+  // "vowels" line), for the rule that keeps candidate magic words.
+  std::vector<std::string> vowels;
 
   // Extension table "LRS-43.bin" with one word file per extension. Without a
   // value the pack has no extension table at all (a pack of the old format);
@@ -59,8 +71,9 @@ struct PackSource {
   // (needs the lexicon's phone table).
   std::optional<ModelOptions> model;
   // Or model.txt names a model to import ("import DIR"): the tables made
-  // from it for the lexicon's phone table.
+  // from it for the lexicon's phone table, and how unlike its phones sound.
   std::optional<SyntheticModel> imported_model;
+  std::optional<PhoneDivergences> phone_divergences;
 
   // Files copied into the pack unchanged, by name.
   std::map<std::string, std::string> boot_files;

@@ -93,6 +93,14 @@ struct SourceModel {
   TransitionMatrices transitions;
   std::map<std::string, std::string> front_end;  // feat.params, without the dashes
   std::vector<std::pair<std::string, std::string>> noise_words;  // noisedict: word, phone
+
+  // The codebook whose Gaussians a tied state mixes: the model's only one,
+  // the state's own, or (phone-tied mixtures) its base phone's.
+  std::uint32_t codebook_of(std::uint32_t senone) const {
+    if (means.codebooks == 1) return 0;
+    if (means.codebooks == definition.senones) return senone;
+    return definition.senone_phone[senone];
+  }
 };
 
 // The binary form, or the text form when the file starts with its version
