@@ -8,30 +8,38 @@
 #     everyday talk, the real recordings of pocketsphinx-testdata and, with
 #     --fsdd, the Free Spoken Digit Dataset.
 # Each package holds one magic word and five home commands (home-commands.cfg),
-# compiled from the pack at each -z; one listener process hears all of a
-# package's recordings. The peer is pocketsphinx's keyword spotting, all magic
-# words in one -kws file, one run per threshold of the sweep. Writes
-# bench/wake/RESULTS.md and a plot per magic word beside it; the corpus and
-# every file's result stay in build/wake-bench/.
+# compiled from the pack at each -z. Each magic word's packages are heard in
+# order of the fuzzy value: -z 0 hears every recording, each higher value
+# the magic word's recordings and only the other speech that woke the value
+# below (a decoy more can only take a wake away; see "Listening" below). The
+# peer is pocketsphinx's keyword spotting, all magic words in one -kws file,
+# one run per threshold of the sweep. Writes bench/wake/RESULTS.md and a plot
+# per magic word beside it; the recordings (made once, kept for the next run)
+# and every file's result stay in build/wake-bench/.
 #
-#   bench/wake/run.sh [--quick] [--words WORD,...] [--talk-minutes N]
+#   bench/wake/run.sh [--quick] [--words WORD,... | --all-words] [--talk-minutes N]
 #                     [--fsdd DIR] [--pack DIR] [--compare-pack DIR]
 #                     [--thresholds "T ..."] [--jobs N] [--results FILE]
 #
 # --quick           a smoke run of a few minutes: six recordings of each magic
 #                   word, 3 minutes of talk (unless --talk-minutes), one
 #                   recording of each digit and speaker, five thresholds
-# --words W,...     the magic words to measure (default: all of the pack's)
+# --words W,...     the magic words to measure
+# --all-words       every magic word of the pack
+#                   Without either: the pack's first four magic words (the
+#                   four the English pack has always offered) and, of the
+#                   others in the pack's order, the first and every 17th after
+#                   it (four more of the English pack's 72).
 # --talk-minutes N  minutes of synthesised everyday talk (default 60)
 # --fsdd DIR        the Free Spoken Digit Dataset's recordings folder; without
 #                   it that set is not heard
 # --pack DIR        an English pack built already (default build/packs/english,
 #                   built here when missing)
-# --compare-pack D  a second pack (an older one, say): the magic words both
-#                   packs hold are measured with both, side by side
+# --compare-pack D  a second pack (an older one, say): the measured magic words
+#                   it holds are measured with it too, side by side
 # --thresholds "T"  the peer's keyword thresholds (default
 #                   "1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50 1e-60 1e-80")
-# --jobs N          listener processes at a time (default 1: the machine is shared)
+# --jobs N          magic words heard at a time (default 1: the machine is shared)
 # --results FILE    where to write the markdown (default bench/wake/RESULTS.md);
 #                   the plots go beside it
 set -euo pipefail
@@ -42,6 +50,7 @@ root="$(cd "$wake_dir/../.." && pwd)"
 listen_dir="$root/bench/listen"
 quick=no
 words_asked=""
+all_words=no
 talk_minutes=""
 fsdd_folder=""
 pack="$root/build/packs/english"
@@ -56,6 +65,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=yes; command_line+=" --quick"; shift ;;
     --words) words_asked=${2:?}; command_line+=" --words $2"; shift 2 ;;
+    --all-words) all_words=yes; command_line+=" --all-words"; shift ;;
     --talk-minutes) talk_minutes=${2:?}; command_line+=" --talk-minutes $2"; shift 2 ;;
     --fsdd) fsdd_folder=$(realpath "${2:?}"); command_line+=" --fsdd DIR"; shift 2 ;;
     --pack) pack=$(realpath "${2:?}"); command_line+=" --pack DIR"; shift 2 ;;
@@ -76,6 +86,8 @@ source "$root/bench/lib/inputs.sh"
 source "$listen_dir/lib/corpus.sh"
 # shellcheck source=lib/corpus.sh
 source "$wake_dir/lib/corpus.sh"
+# shellcheck source=lib/listening.sh
+source "$wake_dir/lib/listening.sh"
 # shellcheck source=lib/peer.sh
 source "$wake_dir/lib/peer.sh"
 # shellcheck source=lib/report.sh
@@ -107,8 +119,8 @@ if [ "$quick" = yes ]; then
   talk_minutes=${talk_minutes:-3}; fsdd_indices=1
   thresholds=${thresholds:-"1e-10 1e-20 1e-30 1e-40 1e-60"}
 else
-  magic_voice_speeds=$(voice_speeds "$espeak_voices" "130 175"; voice_speeds "$flite_voices" "130 160 190")
-  talk_minutes=${talk_minutes:-60}; fsdd_indices=""
+  magic_voice_speeds=$(voices_in_turn "$espeak_voices" "130 175"; voice_speeds "$flite_voices" "130 190")
+  talk_minutes=${talk_minutes:-60}; fsdd_indices=20
   thresholds=${thresholds:-"1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50 1e-60 1e-80"}
 fi
 [ "$talk_minutes" -gt 0 ] || die "--talk-minutes must be at least 1"
@@ -126,8 +138,16 @@ say "release build"
 # not stop on a compiler's false finding at -O3.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
-# Everything of an earlier run goes: the corpus is made again, the same.
-find "$work" -mindepth 1 -maxdepth 1 ! -name build.log -exec rm -rf {} +
+# The recordings of an earlier run are kept (each is made once: see
+# lib/corpus.sh) while the tools that made them are the same; everything else
+# goes.
+recordings_made_by="espeak-ng $(package_version espeak-ng), flite $(package_version flite), sox $(package_version sox), tail $tail_samples samples, noise floor $noise_floor"
+if [ "$(cat "$work/recordings/made-by.txt" 2>/dev/null)" != "$recordings_made_by" ]; then
+  rm -rf "$work/recordings"
+  mkdir -p "$work/recordings"
+  echo "$recordings_made_by" > "$work/recordings/made-by.txt"
+fi
+find "$work" -mindepth 1 -maxdepth 1 ! -name build.log ! -name recordings -exec rm -rf {} +
 nice cmake --build "$build" --target voderurodazeze voderurodazeze-inspect voderurodazeze-listen >> "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
 compiler="$build/driver/voderurodazeze"
@@ -159,9 +179,12 @@ if [ -n "$words_asked" ]; then
   tr -s ', ' '\n' <<< "${words_asked^^}" | grep . | awk '!seen[$0]++' > "$work/words.txt"
   unknown=$(grep -vxF -f "$work/magic-words-pack.txt" "$work/words.txt" | paste -sd' ' || true)
   [ -z "$unknown" ] || die "not a magic word of $pack: $unknown (it offers $(paste -sd' ' "$work/magic-words-pack.txt"))"
-else
+elif [ "$all_words" = yes ]; then
   cp "$work/magic-words-pack.txt" "$work/words.txt"
+else
+  awk 'NR <= 4 || (NR - 5) % 17 == 0' "$work/magic-words-pack.txt" > "$work/words.txt"
 fi
+[ -z "$words_asked" ] || [ "$all_words" = no ] || die "--words and --all-words exclude each other"
 mapfile -t words < "$work/words.txt"
 # The words each pack is measured on: all chosen for the pack, those of them
 # it holds too for the compared pack.
@@ -170,25 +193,33 @@ cp "$work/words.txt" "$work/words-pack.txt"
 say "magic words: ${words[*]}"
 
 # --- Recordings -----------------------------------------------------------------------------
-make_noise "$work/noise.wav" 60
-noise_rms=$(rms_of "$work/noise.wav")
-noise_peak=$(peak_of "$work/noise.wav")
+recordings=$work/recordings
+[ -s "$recordings/noise.wav" ] || make_noise "$recordings/noise.wav" 60
+noise_rms=$(rms_of "$recordings/noise.wav")
+noise_peak=$(peak_of "$recordings/noise.wav")
 
 # The magic word: every voice and speed, as synthesised, and with its own
 # stretch of the noise over its whole length at 20 and 10 dB (bench/listen's
 # levels and mixing). positives.tsv: "FILE<TAB>WORD<TAB>CONDITION<TAB>VOICE<TAB>SPEED".
 for word in "${words[@]}"; do
-  dir=$work/magic/$word
-  say "magic word $word: speaking $(wc -l <<< "$magic_voice_speeds") recordings"
+  dir=$recordings/magic/$word
+  say "magic word $word: $(wc -l <<< "$magic_voice_speeds") recordings"
   speak_magic_word "${word,,}" "$magic_voice_speeds" "$dir"
   speech_levels "$dir/renditions.tsv" "$dir/clean" > "$dir/levels.tsv"
-  cut_noise "$dir/levels.tsv" "$work/noise.wav" "$dir/noise"
+  # The noisy copies depend on the recordings alone: made again only when one
+  # is missing.
+  if ! for condition in "${conditions[@]}"; do
+         cut -f1 "$dir/levels.tsv" | awk -v d="$dir/$condition" '{ print d "/" $1 ".wav" }'
+       done | xargs ls > /dev/null 2>&1; then
+    rm -rf "$dir/noise"
+    cut_noise "$dir/levels.tsv" "$recordings/noise.wav" "$dir/noise"
+    for condition in "${conditions[@]}"; do
+      [ "$condition" = clean ] && continue
+      mix_noise "$dir/clean" "$dir/noise" "$dir/levels.tsv" "$noise_rms" "$noise_peak" "${snr_of[$condition]}" "$dir/$condition"
+    done
+  fi
   for condition in "${conditions[@]}"; do
-    [ "$condition" = clean ] && continue
-    mix_noise "$dir/clean" "$dir/noise" "$dir/levels.tsv" "$noise_rms" "$noise_peak" "${snr_of[$condition]}" "$dir/$condition"
-  done
-  for condition in "${conditions[@]}"; do
-    awk -F'\t' -v w="$word" -v c="$condition" '{ print "magic/" w "/" c "/" $1 ".wav\t" w "\t" c "\t" $2 "\t" $3 }' "$dir/renditions.tsv"
+    awk -F'\t' -v w="$word" -v c="$condition" '{ print "recordings/magic/" w "/" c "/" $1 ".wav\t" w "\t" c "\t" $2 "\t" $3 }' "$dir/renditions.tsv"
   done
 done > "$work/positives.tsv"
 
@@ -201,23 +232,23 @@ tr ' ' '\n' < "$work/talk-sentences.txt" | sort -u |
   comm -23 - <(awk '{ sub(/\(.*/, "", $1); print $1 }' "$dictionary" | sort -u) > "$work/talk-unknown-words.txt"
 [ ! -s "$work/talk-unknown-words.txt" ] ||
   die "the talk uses words the dictionary lacks: $(paste -sd' ' "$work/talk-unknown-words.txt")"
-say "talk: speaking $talk_minutes minutes"
-speak_talk "$work/talk-sentences.txt" "$talk_voices" "$talk_speeds" $((talk_minutes * 60)) "$work/negatives/talk"
+say "talk: $talk_minutes minutes"
+speak_talk "$work/talk-sentences.txt" "$talk_voices" "$talk_speeds" $((talk_minutes * 60)) "$recordings/talk" > "$work/talk.tsv"
 sets=(talk testdata)
 testdata_sources > "$work/testdata-sources.tsv"
-convert_with_tail "$work/testdata-sources.tsv" "$work/negatives/testdata" > "$work/testdata-samples.tsv"
+convert_with_tail "$work/testdata-sources.tsv" "$recordings/testdata" > "$work/testdata-samples.tsv"
 if [ -n "$fsdd_folder" ]; then
   sets+=(fsdd)
   fsdd_sources "$fsdd_folder" "$fsdd_indices" > "$work/fsdd-sources.tsv"
   [ -s "$work/fsdd-sources.tsv" ] || die "no {digit}_{speaker}_{index}.wav recordings in $fsdd_folder"
   say "fsdd: $(wc -l < "$work/fsdd-sources.tsv") recordings"
-  convert_with_tail "$work/fsdd-sources.tsv" "$work/negatives/fsdd" > "$work/fsdd-samples.tsv"
+  convert_with_tail "$work/fsdd-sources.tsv" "$recordings/fsdd" > "$work/fsdd-samples.tsv"
 fi
 {
-  awk -F'\t' '{ printf "negatives/talk/%s.wav\ttalk\t%.4f\n", $1, $4 / 16000 }' "$work/talk.tsv"
+  awk -F'\t' '{ printf "recordings/talk/%s.wav\ttalk\t%.4f\n", $1, $4 / 16000 }' "$work/talk.tsv"
   for set in "${sets[@]}"; do
     [ "$set" = talk ] && continue
-    awk -F'\t' -v set="$set" '{ printf "negatives/%s/%s.wav\t%s\t%.4f\n", set, $1, set, $2 / 16000 }' "$work/$set-samples.tsv"
+    awk -F'\t' -v set="$set" '{ printf "recordings/%s/%s.wav\t%s\t%.4f\n", set, $1, set, $2 / 16000 }' "$work/$set-samples.tsv"
   done
 } > "$work/negatives.tsv"
 corpus_digest=$(cd "$work" && cut -f1 positives.tsv negatives.tsv | xargs cat | sha256sum | cut -c1-16)
@@ -244,32 +275,21 @@ done
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 listen_started=$(date +%s)
-# One process for each package over the magic word's recordings (every
-# condition) and all the speech without it; results.tsv: "FILE<TAB>WORDS<TAB>MEANING".
-listen_package() {
-  local dir=$1 word=$2 files
-  mapfile -t files < <(awk -F'\t' -v w="$word" '$2 == w { print $1 }' "$work/positives.tsv"; cut -f1 "$work/negatives.tsv")
-  (cd "$work" && nice /usr/bin/time -f '%e\t%M\t%U\t%S' -o "$dir/listener.time" \
-     "$listener" --json "$dir/package" "${files[@]}") > "$dir/listener.jsonl" 2> "$dir/listener.log" ||
-    { echo "the listener failed (see $dir/listener.log)" > "$dir/failed"; return; }
-  jq -r '[.file, (if (.words | type) == "array" then (.words | join(" ")) else (.words // "") end), .meaning] | @tsv' \
-    "$dir/listener.jsonl" > "$dir/results.tsv" 2> "$dir/jq.log" ||
-    echo "the listener's output is not one JSON object a line (see $dir/listener.jsonl)" > "$dir/failed"
-}
+# Each magic word's packages, the fuzzy values in order (lib/listening.sh).
 running=0
 for p in "${packs[@]}"; do
   while read -r word; do
-    for z in "${fuzzy_values[@]}"; do
-      say "listener: $p $word -z $z"
-      listen_package "$work/packages/$p/$word/z$z" "$word" &
-      running=$((running + 1))
-      if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
-    done
+    say "listener: $p $word, -z 0 to 7"
+    listen_word "$p" "$word" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
   done < "$work/words-$p.txt"
 done
 wait
 failures=$(cat "$work"/packages/*/*/z*/failed 2>/dev/null || true)
 [ -z "$failures" ] || die "$failures"
+say "listener: the shortcut checked on ${words[0]} at -z $default_fuzzy"
+check_nesting pack "${words[0]}" "$default_fuzzy" > "$work/nesting-check.tsv"
 listen_seconds=$(( $(date +%s) - listen_started ))
 
 # --- The peer ----------------------------------------------------------------------------------
@@ -285,7 +305,7 @@ for p in "${packs[@]}"; do
     for z in "${fuzzy_values[@]}"; do
       dir=$work/packages/$p/$word/z$z
       awk -F'\t' -v pack="$p" -v word="$word" -v z="$z" -v misses="$dir/misses.tsv" -f "$wake_dir/lib/tally.awk" \
-        <(awk -F'\t' -v w="$word" '$2 == w' "$work/positives.tsv") "$work/negatives.tsv" "$dir/results.tsv"
+        <(awk -F'\t' -v w="$word" '$2 == w' "$work/positives.tsv") "$work/negatives.tsv" "$dir/heard.txt" "$dir/results.tsv"
     done
   done < "$work/words-$p.txt"
 done > "$work/listener-scores.tsv"

@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2154
 # The wake benchmark's recordings: the magic words spoken by two synthesisers
 # in many voices, everyday talk, and the real recordings, all as 16 kHz mono
-# 16-bit WAV with 0.2 s of digital silence after the recording's own end.
+# 16-bit WAV with 0.2 s of silence after the recording's own end.
 # The same inputs give the same bytes on every run. Sourced by
 # bench/wake/run.sh, which sets $work, $wake_dir, $listen_dir and the voice
 # lists; the level, noise and mixing helpers come from bench/listen/lib/corpus.sh.
@@ -21,20 +21,46 @@ voice_speeds() {
   done
 }
 
+# "VOICE<TAB>SPEED" lines: each voice of SPECS once, the speeds of SPEEDS taken
+# in turn.
+voices_in_turn() {
+  local specs=$1 speeds=$2
+  awk -v specs="$specs" -v speeds="$speeds" 'BEGIN {
+    nv = split(specs, voice, " "); ns = split(speeds, speed, " ")
+    for (i = 1; i <= nv; ++i) printf "%s\t%s\n", voice[i], speed[(i - 1) % ns + 1] }'
+}
+
+# A synthesiser writes exact zeros between and around its words, which no
+# microphone gives, and on which the peer hears nothing at all (its features
+# break on them; its -dither does not mend it): every synthesised recording
+# gets white noise of this peak (full scale 1), about -80 dBFS, over its whole
+# length, as the least bit of a converter would.
+noise_floor=0.0001
+
 # Speaks TEXT with VOICE ("espeak:NAME" or "flite:NAME") at SPEED words a
 # minute into OUT: 16 kHz mono 16-bit, resampled without dither, the
-# synthesiser's own silence kept, then $tail_samples of digital silence.
+# synthesiser's own silence kept, then $tail_samples of silence, the noise
+# floor over it all.
 # flite has no rate in words a minute: its durations are stretched by 160 /
-# SPEED, 160 being the pace of both synthesisers' defaults.
+# SPEED, 160 being the pace of both synthesisers' defaults. An OUT made by an
+# earlier run is kept: its name says what it holds, and run.sh empties the
+# recordings when a tool's version changes. OUT is written under another name
+# first, so that a run stopped halfway leaves no short file behind.
 speak() {
   local voice=$1 speed=$2 text=$3 out=$4
+  [ -s "$out" ] && return
   case "$voice" in
     espeak:*) espeak-ng -v "${voice#espeak:}" -s "$speed" --stdout "$text" ;;
     flite:*) flite -voice "${voice#flite:}" --setf duration_stretch="$(awk -v s="$speed" 'BEGIN { printf "%.3f", 160 / s }')" \
                -t "$text" -o /dev/stdout ;;
     *) die "unknown voice $voice" ;;
-  esac | sox -R -D -t wav - -c 1 -b 16 -e signed-integer "$out" rate 16000 pad 0 "${tail_samples}s" ||
+  esac | sox -R -D -V1 -t wav - -c 1 -b 16 -e signed-integer -t wav "$out.speech" rate 16000 pad 0 "${tail_samples}s" ||
     die "the synthesiser or sox failed on: $voice $speed \"$text\""
+  sox -R "$out.speech" -p synth whitenoise vol "$noise_floor" |
+    sox -R -D -m -v 1 "$out.speech" -v 1 -t sox - -b 16 -e signed-integer -t wav "$out.part" ||
+    die "sox could not add the noise floor to $out"
+  rm "$out.speech"
+  mv "$out.part" "$out"
 }
 
 # The recordings of the magic word WORD (lower case) in DIR/clean, one for each
@@ -53,8 +79,10 @@ speak_magic_word() {
 # Everyday talk into DIR/NAME.wav: the sentences of SENTENCES in order, voices
 # of VOICES (blank-separated) and speeds of SPEEDS taken in turn (the voice
 # changing with every sentence, the speed with every round of the voices),
-# until the recordings' own lengths add up to SECONDS. Writes DIR/../talk.tsv
-# ("NAME<TAB>VOICE<TAB>SPEED<TAB>OWN SAMPLES<TAB>TEXT").
+# until the recordings' own lengths add up to SECONDS. NAME is "t" and the
+# start of a digest of voice, speed and text, so that a recording is kept for
+# as long as what it says. Prints "NAME<TAB>VOICE<TAB>SPEED<TAB>OWN
+# SAMPLES<TAB>TEXT" for each.
 speak_talk() {
   local sentences=$1 voices=$2 speeds=$3 seconds=$4 dir=$5
   local -a voice speed
@@ -64,12 +92,12 @@ speak_talk() {
   mkdir -p "$dir"
   while IFS= read -r text && [ "$total" -lt $((seconds * 16000)) ]; do
     local v=${voice[i % ${#voice[@]}]} s=${speed[(i / ${#voice[@]}) % ${#speed[@]}]}
-    name=$(printf 't%05d' "$i")
+    name=t$(printf '%s\t%s\t%s' "$v" "$s" "$text" | sha256sum | cut -c1-16)
     speak "$v" "$s" "$text" "$dir/$name.wav"
     samples=$(( $(soxi -s "$dir/$name.wav") - tail_samples ))
     printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$v" "$s" "$samples" "$text"
     total=$((total + samples)); i=$((i + 1))
-  done < "$sentences" > "$dir/../talk.tsv"
+  done < "$sentences"
   [ "$total" -ge $((seconds * 16000)) ] ||
     die "the talk's sentences ran out after $((total / 16000)) s of the $seconds s asked for"
 }
@@ -100,15 +128,19 @@ fsdd_sources() {
 
 # Each recording of SOURCES ("NAME<TAB>FILE") into DIR/NAME.wav: 16 kHz mono
 # 16-bit without dither (a .raw file read as 16 kHz 16-bit little-endian mono),
-# then $tail_samples of digital silence. Prints "NAME<TAB>OWN SAMPLES".
+# then $tail_samples of digital silence, kept from an earlier run. Prints
+# "NAME<TAB>OWN SAMPLES".
 convert_with_tail() {
   local sources=$1 dir=$2 name file input
   mkdir -p "$dir"
   while IFS=$'\t' read -r name file; do
     input=("$file")
     case "$file" in *.raw) input=(-t raw -r 16000 -e signed-integer -b 16 -c 1 -L "$file") ;; esac
-    sox -R -D "${input[@]}" -c 1 -b 16 -e signed-integer "$dir/$name.wav" rate 16000 pad 0 "${tail_samples}s" ||
-      die "sox cannot convert $file"
+    if [ ! -s "$dir/$name.wav" ]; then
+      sox -R -D "${input[@]}" -c 1 -b 16 -e signed-integer -t wav "$dir/$name.wav.part" rate 16000 pad 0 "${tail_samples}s" ||
+        die "sox cannot convert $file"
+      mv "$dir/$name.wav.part" "$dir/$name.wav"
+    fi
     printf '%s\t%s\n' "$name" "$(( $(soxi -s "$dir/$name.wav") - tail_samples ))"
   done < "$sources"
 }

@@ -40,15 +40,15 @@ misses_heard() {
 
 listener_table() {  # listener_table PACK WORD
   local p=$1 word=$2 z
-  echo "| \`-z\` | decoys added | miss as synthesised | miss at 20 dB | miss at 10 dB | false wakes per hour (count) | false wakes: talk / testdata / digits | other speech heard as a decoy | misses at 10 dB heard as |"
+  echo "| \`-z\` | decoys added | miss as synthesised | miss at 20 dB | miss at 10 dB | false wakes per hour (count) | false wakes: talk / testdata / digits | other speech heard / of it as a decoy | misses at 10 dB heard as |"
   echo "|---:|---|---:|---:|---:|---:|---:|---:|---|"
   for z in "${fuzzy_values[@]}"; do
     awk -F'\t' -v p="$p" -v w="$word" -v z="$z" -v decoys="$(decoys_added "$p" "$word" "$z")" \
         -v heard="$(misses_heard "$p" "$word" "$z")" -v fsdd="${#sets[@]}" '
       function pc(k, n) { return n ? sprintf("%.1f %% (%d/%d)", 100 * k / n, k, n) : "–" }
       $1 == p && $2 == w && $3 == z {
-        printf "| %d | %s | %s | %s | %s | %.1f (%d) | %d / %d / %s | %d | %s |\n", z, decoys, pc($5, $4), pc($7, $6),
-          pc($9, $8), $11 ? 3600 * $12 / $11 : 0, $12, $15, $18, (fsdd > 2 ? $21 : "–"), $22, heard
+        printf "| %d | %s | %s | %s | %s | %.1f (%d) | %d / %d / %s | %d / %d | %s |\n", z, decoys, pc($5, $4), pc($7, $6),
+          pc($9, $8), $11 ? 3600 * $12 / $11 : 0, $12, $15, $18, (fsdd > 2 ? $21 : "–"), $24, $22, heard
       }' "$work/listener-scores.tsv"
   done
 }
@@ -188,6 +188,11 @@ sharing_facts() {
     "$work/peer/sharing.tsv"
 }
 
+nesting_facts() {
+  awk -F'\t' '{ printf "- %s at `-z %d` heard on all %d files of speech without it: %d false wakes, against %d with the shortcut; %d files wake differently.\n", $1, $2, $3, $5, $4, $6 }' \
+    "$work/nesting-check.tsv"
+}
+
 negatives_table() {
   echo "| set | files | own length | what |"
   echo "|---|---:|---:|---|"
@@ -211,7 +216,7 @@ negatives_table() {
 # Audio seconds the listener heard for one package of WORD: the magic word's
 # recordings in every condition and all the speech without it, tails included.
 package_audio() {
-  { awk -F'\t' '{ s += $2 } END { print s / 16000 * 3 }' "$work/magic/$1/levels.tsv"
+  { awk -F'\t' '{ s += $2 } END { print s / 16000 * 3 }' "$work/recordings/magic/$1/levels.tsv"
     awk -F'\t' -v t="$tail_samples" '{ s += $3 + t / 16000 } END { print s }' "$work/negatives.tsv"; } |
     awk '{ s += $1 } END { printf "%.1f", s }'
 }
@@ -225,7 +230,7 @@ cost_facts() {
   # The same package over a full corpus: 95 recordings of the magic word in
   # each condition, 60 minutes of talk, the real sets as here.
   talk_full=$(awk -F'\t' -v t="$tail_samples" -v m="$talk_minutes" '$2 == "talk" { s += $3 + t / 16000 } END { printf "%.1f", s * 60 / m }' "$work/negatives.tsv")
-  full_audio=$(awk -F'\t' -v t="$tail_samples" -v talk="$talk_full" -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/magic/${words[0]}/levels.tsv")" \
+  full_audio=$(awk -F'\t' -v t="$tail_samples" -v talk="$talk_full" -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/recordings/magic/${words[0]}/levels.tsv")" \
     '$2 != "talk" { s += $3 + t / 16000 } END { printf "%.1f", s + talk + 95 * 3 * per }' "$work/negatives.tsv")
   per_word=$(awk -v r="$rate" -v a="$full_audio" 'BEGIN { printf "%.1f", 8 * r * a / 60 }')
   echo "- The whole run: $run_seconds s of wall time ($(minutes "$run_seconds") min), on a machine shared with others (load above)."
@@ -234,12 +239,12 @@ cost_facts() {
     peer_cpu=$(cpu_of "$work"/peer/*.time)
     peer_first_cpu=$(cpu_of "$work/peer/${thresholds[0]}.time")
     peer_audio=$(awk -F'\t' -v t="$tail_samples" 'FILENAME == ARGV[1] { s += $2 / 16000 * 3; next } { s += $3 + t / 16000 } END { printf "%.1f", s }' \
-      <(cat "$work"/magic/*/levels.tsv) "$work/negatives.tsv")
+      <(for word in "${words[@]}"; do cat "$work/recordings/magic/$word/levels.tsv"; done) "$work/negatives.tsv")
     # The sweep runs once for all magic words: its cost grows with their
     # recordings and the shared speech, not with the fuzzy values.
     full_peer=$(awk -F'\t' -v t="$tail_samples" -v talk="$talk_full" -v c="$peer_cpu" -v a="$peer_audio" \
       -v k="$(wc -l < "$work/magic-words-pack.txt")" \
-      -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/magic/${words[0]}/levels.tsv")" \
+      -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/recordings/magic/${words[0]}/levels.tsv")" \
       '$2 != "talk" { s += $3 + t / 16000 } END { printf "%.1f", c / a * (s + talk + k * 95 * 3 * per) / 60 }' "$work/negatives.tsv")
     echo "- The peer: $peer_seconds s of wall time for the sweep and the sharing check, $peer_cpu s of CPU time; its run at the loosest threshold over all $(grouped "$(awk -v a="$peer_audio" 'BEGIN { printf "%d", a }')") s took $peer_first_cpu s ($(awk -v c="$peer_first_cpu" -v a="$peer_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio)."
   fi
@@ -267,7 +272,7 @@ Every file is 16 kHz mono 16-bit WAV and ends in 0.2 s of digital silence
 (the peer reports a keyword 10 frames after its end, \`-kws_delay\`); the
 hours of speech count each recording's own length, without it.
 
-- **The magic word**: $(wc -l <<< "$magic_voice_speeds") recordings of each: $(if [ "$quick" = yes ]; then echo "espeak-ng and flite voices at 160 words a minute"; else echo "espeak-ng in 40 voices (the accents en-us, en-gb, en-gb-scotland, en-gb-x-rp, en-gb-x-gbclan, en-gb-x-gbcwmd, en-029 and en-us-nyc, each plain and with the variants f2, m3, f4 and m7) at 130 and 175 words a minute, and flite in its five voices (kal, kal16, awb, rms, slt) at 130, 160 and 190 (durations stretched by 160 / speed)"; fi), each
+- **The magic word**: $(wc -l <<< "$magic_voice_speeds") recordings of each: $(if [ "$quick" = yes ]; then echo "espeak-ng and flite voices at 160 words a minute"; else echo "espeak-ng in 40 voices (the accents en-us, en-gb, en-gb-scotland, en-gb-x-rp, en-gb-x-gbclan, en-gb-x-gbcwmd, en-029 and en-us-nyc, each plain and with the variants f2, m3, f4 and m7), each voice once, at 130 and 175 words a minute in turn, and flite in its five voices (kal, kal16, awb, rms, slt) at 130 and 190 (durations stretched by 160 / speed)"; fi), each
   as synthesised and with white noise at 20 and 10 dB: each recording its own
   stretch of one noise (sox \`synth whitenoise\`, the same on every run) over
   its whole length, the speech's RMS (from the first to the last 10 ms above
@@ -292,7 +297,16 @@ Each package holds one magic word and the five commands of
     cd build/wake-bench && $(shown <<< "$listener") --json build/wake-bench/packages/PACK/WORD/zN/package FILE...
 
 One listener process per package hears the magic word's recordings in every
-condition and all the speech without it. A recording **wakes** the
+condition and speech without it: at \`-z 0\` all of it, at each higher value
+only the files of it that woke the value below (the "other speech heard" of
+the tables). A higher value only adds decoys to the network, so a recording
+the value below heard as anything but the magic word keeps a better sentence
+than the magic word; only the beam's pruning could change that (see
+\`lib/listening.sh\`). What the shortcut changes, measured:
+
+$(nesting_facts)
+
+A recording **wakes** the
 recognizer when it is heard as the magic word itself (meaning \`magic word\`);
 heard as a decoy (\`magic word variant\`), a command or nothing, it does not.
 A **miss** is a recording of the magic word that does not wake it; a **false
