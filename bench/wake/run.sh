@@ -33,12 +33,12 @@
 # --talk-minutes N  minutes of synthesised everyday talk (default 60)
 # --fsdd DIR        the Free Spoken Digit Dataset's recordings folder; without
 #                   it that set is not heard
-# --pack DIR        an English pack built already (default build/packs/english,
-#                   built here when missing)
+# --pack DIR        an English pack built already (default the build's own,
+#                   build/release/packs/english, made here)
 # --compare-pack D  a second pack (an older one, say): the measured magic words
 #                   it holds are measured with it too, side by side
 # --thresholds "T"  the peer's keyword thresholds (default
-#                   "1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50 1e-60 1e-80")
+#                   "1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50")
 # --jobs N          magic words heard at a time (default 1: the machine is shared)
 # --results FILE    where to write the markdown (default bench/wake/RESULTS.md);
 #                   the plots go beside it
@@ -53,7 +53,7 @@ words_asked=""
 all_words=no
 talk_minutes=""
 fsdd_folder=""
-pack="$root/build/packs/english"
+pack=""
 compare_pack=""
 thresholds=""
 jobs=1
@@ -121,7 +121,7 @@ if [ "$quick" = yes ]; then
 else
   magic_voice_speeds=$(voices_in_turn "$espeak_voices" "130 175"; voice_speeds "$flite_voices" "130 190")
   talk_minutes=${talk_minutes:-60}; fsdd_indices=20
-  thresholds=${thresholds:-"1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50 1e-60 1e-80"}
+  thresholds=${thresholds:-"1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50"}
 fi
 [ "$talk_minutes" -gt 0 ] || die "--talk-minutes must be at least 1"
 # The sweep from the loosest threshold to the strictest (see lib/peer.sh).
@@ -148,16 +148,17 @@ if [ "$(cat "$work/recordings/made-by.txt" 2>/dev/null)" != "$recordings_made_by
   echo "$recordings_made_by" > "$work/recordings/made-by.txt"
 fi
 find "$work" -mindepth 1 -maxdepth 1 ! -name build.log ! -name recordings -exec rm -rf {} +
-nice cmake --build "$build" --target voderurodazeze voderurodazeze-inspect voderurodazeze-listen >> "$work/build.log" 2>&1 ||
+# The English pack is the build's own (english_pack), made again whenever its
+# source or the pack builder changes, unless --pack names another.
+targets=(voderurodazeze voderurodazeze-inspect voderurodazeze-listen)
+[ -n "$pack" ] || targets+=(english_pack)
+nice cmake --build "$build" --target "${targets[@]}" >> "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
 compiler="$build/driver/voderurodazeze"
 inspector="$build/inspect/voderurodazeze-inspect"
 listener="$build/listen/voderurodazeze-listen"
-if [ -z "$(ls -A "$pack" 2>/dev/null)" ]; then
-  say "English pack"
-  "$root/tools/english-pack/build-english-pack.sh" "$pack" > "$work/english-pack.log" 2>&1 ||
-    { tail -30 "$work/english-pack.log" >&2; die "the English pack did not build (see $work/english-pack.log)"; }
-fi
+pack=${pack:-$build/packs/english}
+[ -n "$(ls -A "$pack" 2>/dev/null)" ] || die "no pack in $pack"
 
 # The magic words a built pack offers, upper case, one a line: the compiler's
 # listing of what the pack allows (-u) names them under [__MAGIC_WORD:].
