@@ -26,10 +26,10 @@
 #                   recording of each digit and speaker, five thresholds
 # --words W,...     the magic words to measure
 # --all-words       every magic word of the pack
-#                   Without either: the pack's first four magic words (the
+#                   Without either: COMPUTER, JARVIS, JASPER and ASSISTANT (the
 #                   four the English pack has always offered) and, of the
-#                   others in the pack's order, the first and every 17th after
-#                   it (four more of the English pack's 72).
+#                   pack's others in alphabetical order, the first and every
+#                   17th after it (four more of the English pack's 72).
 # --talk-minutes N  minutes of synthesised everyday talk (default 60)
 # --fsdd DIR        the Free Spoken Digit Dataset's recordings folder; without
 #                   it that set is not heard
@@ -105,6 +105,7 @@ ps_model=/usr/share/pocketsphinx/model/en-us/en-us
 conditions=(clean 20db 10db)        # as synthesised, then white noise at 20 and 10 dB SNR
 declare -A snr_of=([20db]=20 [10db]=10)
 fuzzy_values=(0 1 2 3 4 5 6 7)
+first_magic_words="COMPUTER JARVIS JASPER ASSISTANT"   # the four the English pack has always offered
 default_fuzzy=3
 espeak_voices=""
 for accent in en-us en-gb en-gb-scotland en-gb-x-rp en-gb-x-gbclan en-gb-x-gbcwmd en-029 en-us-nyc; do
@@ -183,7 +184,10 @@ if [ -n "$words_asked" ]; then
 elif [ "$all_words" = yes ]; then
   cp "$work/magic-words-pack.txt" "$work/words.txt"
 else
-  awk 'NR <= 4 || (NR - 5) % 17 == 0' "$work/magic-words-pack.txt" > "$work/words.txt"
+  # The English pack's first magic words, then every 17th of the others in
+  # the pack's (alphabetical) order, from the first.
+  tr ' ' '\n' <<< "$first_magic_words" | grep -xF -f "$work/magic-words-pack.txt" > "$work/words.txt" || true
+  grep -vxF -f "$work/words.txt" "$work/magic-words-pack.txt" | awk 'NR % 17 == 1' >> "$work/words.txt"
 fi
 [ -z "$words_asked" ] || [ "$all_words" = no ] || die "--words and --all-words exclude each other"
 mapfile -t words < "$work/words.txt"

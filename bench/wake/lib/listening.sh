@@ -57,9 +57,9 @@ check_nesting() {
   cp -r "$work/packages/$p/$word/z$z/package" "$dir/package"
   cut -f1 "$work/negatives.tsv" > "$dir/heard.txt"
   listen_to "$dir" "$dir/heard.txt" || die "$(cat "$dir/failed")"
-  awk -F'\t' -v w="$word" -v z="$z" 'FILENAME == ARGV[1] { nested[$1] = 1; next }
+  awk -F'\t' -v OFS='\t' -v w="$word" -v z="$z" 'FILENAME == ARGV[1] { nested[$1] = 1; next }
     FILENAME == ARGV[2] { negative[$1] = 1; next }
     { ++files; all = $3 == "magic word"; n = ($1 in nested); wakes_all += all; wakes_nested += n; different += (all != n) }
-    END { print w, z, files + 0, wakes_nested + 0, wakes_all + 0, different + 0 }' OFS='\t' \
+    END { print w, z, files + 0, wakes_nested + 0, wakes_all + 0, different + 0 }' \
     <(woken_files "$work/packages/$p/$word/z$z/results.tsv") "$work/negatives.tsv" "$dir/results.tsv"
 }

@@ -105,10 +105,10 @@ run_sharing_check() {
     for t in "${sharing_thresholds[@]}"; do
       say "peer: $word alone at $t over the sample"
       peer_run "alone-$word-$t" "$dir/sample.files" -keyphrase "$word" -kws_threshold "$t"
-      awk -F'\t' -v w="$word" -v t="$t" 'function has(list,   k, n, i) { n = split(list, k, " "); for (i = 1; i <= n; ++i) if (k[i] == w) return 1; return 0 }
+      awk -F'\t' -v OFS='\t' -v w="$word" -v t="$t" 'function has(list,   k, n, i) { n = split(list, k, " "); for (i = 1; i <= n; ++i) if (k[i] == w) return 1; return 0 }
         FILENAME == ARGV[1] { shared[$1] = has($2); next }
         { ++files; a = has($2); s = shared[$1] + 0; only_alone += a && !s; only_shared += s && !a }
-        END { print "alone", w, t, files, only_alone + 0, only_shared + 0 }' OFS='\t' \
+        END { print "alone", w, t, files, only_alone + 0, only_shared + 0 }' \
         "$dir/$t.tsv" "$dir/alone-$word-$t.tsv" >> "$dir/sharing.tsv"
     done
   done
@@ -116,9 +116,9 @@ run_sharing_check() {
   write_kws "$dir/sample.kws" "$t"
   say "peer: the shared keywords at $t over the sample alone"
   peer_run "sample-$t" "$dir/sample.files" -kws "$dir/sample.kws"
-  awk -F'\t' -v t="$t" 'FILENAME == ARGV[1] { full[$1] = $2; next }
+  awk -F'\t' -v OFS='\t' -v t="$t" 'FILENAME == ARGV[1] { full[$1] = $2; next }
     { ++files; differ += (full[$1] != $2) }
-    END { print "sample", "all", t, files, differ + 0, differ + 0 }' OFS='\t' \
+    END { print "sample", "all", t, files, differ + 0, differ + 0 }' \
     "$dir/$t.tsv" "$dir/sample-$t.tsv" >> "$dir/sharing.tsv"
 }
 

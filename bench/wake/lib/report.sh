@@ -213,42 +213,36 @@ negatives_table() {
   awk -F'\t' '{ n++; t += $3 } END { printf "| all | %d | %.1f min (%.2f h) | |\n", n, t / 60, t / 3600 }' "$work/negatives.tsv"
 }
 
-# Audio seconds the listener heard for one package of WORD: the magic word's
-# recordings in every condition and all the speech without it, tails included.
-package_audio() {
-  { awk -F'\t' '{ s += $2 } END { print s / 16000 * 3 }' "$work/recordings/magic/$1/levels.tsv"
-    awk -F'\t' -v t="$tail_samples" '{ s += $3 + t / 16000 } END { print s }' "$work/negatives.tsv"; } |
-    awk '{ s += $1 } END { printf "%.1f", s }'
+# "FILE<TAB>SECONDS" for every file of the run, its 0.2 s tail included.
+file_seconds() {
+  awk -F'\t' -v t="$tail_samples" '{ print $1 "\t" $3 + t / 16000 }' "$work/negatives.tsv"
+  awk -F'\t' 'FILENAME == ARGV[1] { samples[$1] = $2; next }
+    { name = $1; sub(/^.*\//, "", name); sub(/\.wav$/, "", name); print $1 "\t" samples[$2 "/" name] / 16000 }' \
+    <(for word in "${words[@]}"; do awk -F'\t' -v w="$word" '{ print w "/" $1 "\t" $2 }' "$work/recordings/magic/$word/levels.tsv"; done) \
+    "$work/positives.tsv"
+}
+
+# Seconds of audio in the files listed by the files named.
+audio_of() {
+  awk -F'\t' 'FILENAME == ARGV[1] { seconds[$1] = $2; next } { s += seconds[$1] } END { printf "%.1f", s }' \
+    "$work/file-seconds.tsv" "$@"
 }
 
 cost_facts() {
-  local listen_cpu audio_per_package packages rate peer_cpu peer_first_cpu peer_audio talk_full full_audio per_word full_peer
+  local listen_cpu listen_audio packages measured peer_cpu peer_first_cpu peer_first_audio
+  file_seconds > "$work/file-seconds.tsv"
   listen_cpu=$(cpu_of "$work"/packages/*/*/z*/listener.time)
+  listen_audio=$(audio_of "$work"/packages/*/*/z*/heard.txt)
   packages=$(find "$work/packages" -mindepth 3 -maxdepth 3 -name "z*" -type d | wc -l)
-  audio_per_package=$(for word in "${words[@]}"; do package_audio "$word"; done | awk '{ s += $1 } END { printf "%.1f", s / NR }')
-  rate=$(awk -v c="$listen_cpu" -v a="$audio_per_package" -v n="$packages" 'BEGIN { printf "%.4f", c / (a * n) }')
-  # The same package over a full corpus: 95 recordings of the magic word in
-  # each condition, 60 minutes of talk, the real sets as here.
-  talk_full=$(awk -F'\t' -v t="$tail_samples" -v m="$talk_minutes" '$2 == "talk" { s += $3 + t / 16000 } END { printf "%.1f", s * 60 / m }' "$work/negatives.tsv")
-  full_audio=$(awk -F'\t' -v t="$tail_samples" -v talk="$talk_full" -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/recordings/magic/${words[0]}/levels.tsv")" \
-    '$2 != "talk" { s += $3 + t / 16000 } END { printf "%.1f", s + talk + 95 * 3 * per }' "$work/negatives.tsv")
-  per_word=$(awk -v r="$rate" -v a="$full_audio" 'BEGIN { printf "%.1f", 8 * r * a / 60 }')
+  measured=$(cat "$work"/words-*.txt | wc -l)
   echo "- The whole run: $run_seconds s of wall time ($(minutes "$run_seconds") min), on a machine shared with others (load above)."
-  echo "- The listener: $packages packages, $(grouped "$(awk -v a="$audio_per_package" 'BEGIN { printf "%d", a }')") s of audio each (the magic word's recordings in the three conditions and all the speech without it, with the 0.2 s tails), $listen_seconds s of wall time ($jobs at a time), $listen_cpu s of CPU time: $rate CPU seconds a second of audio."
+  echo "- The listener: $packages packages (the shortcut's check among them), $(grouped "${listen_audio%.*}") s of audio heard in all, $listen_seconds s of wall time ($jobs magic word$([ "$jobs" -gt 1 ] && echo s) at a time), $listen_cpu s of CPU time: $(awk -v c="$listen_cpu" -v a="$listen_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio; $(awk -v c="$listen_cpu" -v m="$measured" 'BEGIN { printf "%.1f", c / m / 60 }') CPU minutes a magic word and pack, so about $(awk -v c="$listen_cpu" -v m="$measured" -v k="$(wc -l < "$work/magic-words-pack.txt")" 'BEGIN { printf "%.1f", c / m * k / 3600 }') CPU hours for all $(wc -l < "$work/magic-words-pack.txt") magic words of the pack (\`--all-words\`)."
   if [ -s "$work/peer/keywords.txt" ]; then
     peer_cpu=$(cpu_of "$work"/peer/*.time)
     peer_first_cpu=$(cpu_of "$work/peer/${thresholds[0]}.time")
-    peer_audio=$(awk -F'\t' -v t="$tail_samples" 'FILENAME == ARGV[1] { s += $2 / 16000 * 3; next } { s += $3 + t / 16000 } END { printf "%.1f", s }' \
-      <(for word in "${words[@]}"; do cat "$work/recordings/magic/$word/levels.tsv"; done) "$work/negatives.tsv")
-    # The sweep runs once for all magic words: its cost grows with their
-    # recordings and the shared speech, not with the fuzzy values.
-    full_peer=$(awk -F'\t' -v t="$tail_samples" -v talk="$talk_full" -v c="$peer_cpu" -v a="$peer_audio" \
-      -v k="$(wc -l < "$work/magic-words-pack.txt")" \
-      -v per="$(awk -F'\t' '{ s += $2; n++ } END { print s / n / 16000 }' "$work/recordings/magic/${words[0]}/levels.tsv")" \
-      '$2 != "talk" { s += $3 + t / 16000 } END { printf "%.1f", c / a * (s + talk + k * 95 * 3 * per) / 60 }' "$work/negatives.tsv")
-    echo "- The peer: $peer_seconds s of wall time for the sweep and the sharing check, $peer_cpu s of CPU time; its run at the loosest threshold over all $(grouped "$(awk -v a="$peer_audio" 'BEGIN { printf "%d", a }')") s took $peer_first_cpu s ($(awk -v c="$peer_first_cpu" -v a="$peer_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio)."
+    peer_first_audio=$(audio_of "$work/peer/${thresholds[0]}.files")
+    echo "- The peer: $peer_seconds s of wall time for the sweep and its check, $peer_cpu s of CPU time; its run at the loosest threshold over all $(grouped "${peer_first_audio%.*}") s of audio took $peer_first_cpu s ($(awk -v c="$peer_first_cpu" -v a="$peer_first_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio)."
   fi
-  echo "- A full run (95 recordings of each magic word in each condition, 60 minutes of talk, the real sets as here: $(grouped "${full_audio%.*}") s of audio a package) at these rates: $per_word CPU minutes of the listener per magic word (8 packages), $(awk -v m="$per_word" -v k="$(wc -l < "$work/magic-words-pack.txt")" 'BEGIN { printf "%.1f", m * k / 60 }') CPU hours for the $(wc -l < "$work/magic-words-pack.txt") magic words of this pack$([ -n "${full_peer:-}" ] && echo ", and $full_peer CPU minutes for the peer's sweep over all of them")."
 }
 
 write_results() {
@@ -268,9 +262,14 @@ recordings, the packages and every file's result are in \`build/wake-bench/\`
 
 ## Recordings
 
-Every file is 16 kHz mono 16-bit WAV and ends in 0.2 s of digital silence
-(the peer reports a keyword 10 frames after its end, \`-kws_delay\`); the
-hours of speech count each recording's own length, without it.
+Every file is 16 kHz mono 16-bit WAV and ends in 0.2 s of silence (the peer
+reports a keyword 10 frames after its end, \`-kws_delay\`); the hours of
+speech count each recording's own length, without it. Every synthesised
+recording carries white noise of peak $noise_floor of full scale (about −80
+dBFS) over its whole length, as the least bit of a converter would: on the
+synthesisers' exact zeros the peer hears nothing at all, whatever its
+threshold (its \`-dither\` does not mend it). Both recognizers hear the same
+files. The recordings are made once and kept in \`build/wake-bench/recordings/\`.
 
 - **The magic word**: $(wc -l <<< "$magic_voice_speeds") recordings of each: $(if [ "$quick" = yes ]; then echo "espeak-ng and flite voices at 160 words a minute"; else echo "espeak-ng in 40 voices (the accents en-us, en-gb, en-gb-scotland, en-gb-x-rp, en-gb-x-gbclan, en-gb-x-gbcwmd, en-029 and en-us-nyc, each plain and with the variants f2, m3, f4 and m7), each voice once, at 130 and 175 words a minute in turn, and flite in its five voices (kal, kal16, awb, rms, slt) at 130 and 190 (durations stretched by 160 / speed)"; fi), each
   as synthesised and with white noise at 20 and 10 dB: each recording its own
