@@ -280,28 +280,37 @@ done
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 listen_started=$(date +%s)
+# The peer runs beside the listener (the machine has two cores): its sweep and
+# its check in the background, their wall time in peer/seconds.
+mkdir -p "$work/peer"
+(
+  peer_started=$(date +%s)
+  run_peer_sweep
+  run_sharing_check
+  echo $(( $(date +%s) - peer_started )) > "$work/peer/seconds"
+) &
+peer_job=$!
+
 # Each magic word's packages, the fuzzy values in order (lib/listening.sh).
-running=0
+listeners=()
 for p in "${packs[@]}"; do
   while read -r word; do
+    # shellcheck disable=SC2046  # one process id a word
+    while [ "$(jobs -pr | grep -cvx "$peer_job")" -ge "$jobs" ]; do wait -n $(jobs -pr | grep -vx "$peer_job") || true; done
     say "listener: $p $word, -z 0 to 7"
     listen_word "$p" "$word" &
-    running=$((running + 1))
-    if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+    listeners+=($!)
   done < "$work/words-$p.txt"
 done
-wait
+wait "${listeners[@]}" || true
 failures=$(cat "$work"/packages/*/*/z*/failed 2>/dev/null || true)
 [ -z "$failures" ] || die "$failures"
 say "listener: the shortcut checked on ${words[0]} at -z $default_fuzzy"
 check_nesting pack "${words[0]}" "$default_fuzzy" > "$work/nesting-check.tsv"
 listen_seconds=$(( $(date +%s) - listen_started ))
 
-# --- The peer ----------------------------------------------------------------------------------
-peer_started=$(date +%s)
-run_peer_sweep
-run_sharing_check
-peer_seconds=$(( $(date +%s) - peer_started ))
+wait "$peer_job" || die "the peer's sweep failed"
+peer_seconds=$(cat "$work/peer/seconds")
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- Scores and report --------------------------------------------------------------------------

@@ -17,6 +17,12 @@
 
 peer_dir() { echo "$work/peer"; }
 
+# The command line of one run of the sweep, as RESULTS.md shows it.
+peer_command_shown() {
+  echo "pocketsphinx_batch -adcin yes -cepdir build/wake-bench -cepext .wav -adchdr 44 -ctl peer/T.ctl" \
+    "-hmm $ps_model -dict $dictionary -kws peer/T.kws -hyp peer/T.hyp -logfn peer/T.log"
+}
+
 # The magic words the peer can spot (lower case, one a line): those in its
 # dictionary. peer-missing.txt lists the others.
 peer_keywords() {
@@ -62,9 +68,6 @@ run_peer_sweep() {
   peer_keywords > "$dir/keywords.txt"
   [ -s "$dir/keywords.txt" ] || { say "peer: no magic word is in its dictionary"; return; }
   cut -f1 "$work/positives.tsv" "$work/negatives.tsv" > "$dir/all-files.txt"
-  # shellcheck disable=SC2034  # read by lib/report.sh
-  peer_command=(pocketsphinx_batch -adcin yes -cepdir build/wake-bench -cepext .wav -adchdr 44 -ctl peer/T.ctl
-    -hmm "$ps_model" -dict "$dictionary" -kws peer/T.kws -hyp peer/T.hyp -logfn peer/T.log)
   for i in "${!thresholds[@]}"; do
     t=${thresholds[i]}
     if [ -z "$previous" ]; then

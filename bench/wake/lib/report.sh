@@ -316,7 +316,7 @@ The peer, pocketsphinx's keyword spotting with Debian's English model and
 dictionary, all magic words it can spot in one \`-kws\` file (\`word /threshold/\`
 a line), its other settings its defaults, one run per threshold:
 
-    $(shown <<< "${peer_command[*]:-(not run)}")
+    $(peer_command_shown | shown)
 
 A file wakes it for a magic word when the word is among the keywords it
 reports there (a file counts once, however often it is reported). The
