@@ -17,6 +17,33 @@
 
 peer_dir() { echo "$work/peer"; }
 
+# The sweep and its check (their wall time in seconds), or those of an
+# earlier run on the same files: the
+# peer hears the same bytes with the same keywords, thresholds and program
+# the same way every time, so its results are kept in
+# $work/peer-runs/DIGEST, DIGEST naming all of these.
+run_peer() {
+  local digest kept
+  digest=$( { echo "$corpus_digest"; printf '%s\n' "${words[@]}" "${thresholds[@]}"; peer_command_shown
+              package_version pocketsphinx; package_version pocketsphinx-en-us; } | sha256sum | cut -c1-16)
+  kept=$work/peer-runs/$digest
+  if [ -e "$kept/complete" ]; then
+    say "peer: the results of an earlier run on the same files ($kept)"
+    rm -rf "$(peer_dir)"
+    cp -r "$kept" "$(peer_dir)"
+    echo "$digest" > "$(peer_dir)/reused"
+    return
+  fi
+  local started; started=$(date +%s)
+  run_peer_sweep
+  run_sharing_check
+  echo $(( $(date +%s) - started )) > "$(peer_dir)/seconds"
+  rm -rf "$kept"
+  mkdir -p "$work/peer-runs"
+  cp -r "$(peer_dir)" "$kept"
+  touch "$kept/complete"
+}
+
 # The command line of one run of the sweep, as RESULTS.md shows it.
 peer_command_shown() {
   echo "pocketsphinx_batch -adcin yes -cepdir build/wake-bench -cepext .wav -adchdr 44 -ctl peer/T.ctl" \

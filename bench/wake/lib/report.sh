@@ -164,14 +164,14 @@ targets_list() {
 
 comparison_table() {  # comparison_table WORD
   local word=$1 z
-  echo "| \`-z\` | compared pack: decoys added | miss as synthesised | miss at 10 dB | false wakes per hour | pack: decoys added | miss as synthesised | miss at 10 dB | false wakes per hour |"
-  echo "|---:|---|---:|---:|---:|---|---:|---:|---:|"
+  echo "| \`-z\` | compared pack: decoys added | miss as synthesised | at 20 dB | at 10 dB | false wakes per hour | pack: decoys added | miss as synthesised | at 20 dB | at 10 dB | false wakes per hour |"
+  echo "|---:|---|---:|---:|---:|---:|---|---:|---:|---:|---:|"
   for z in "${fuzzy_values[@]}"; do
     printf '| %d |' "$z"
     for p in compared pack; do
       awk -F'\t' -v p="$p" -v w="$word" -v z="$z" -v decoys="$(decoys_added "$p" "$word" "$z")" '
         function pc(k, n) { return n ? sprintf("%.1f %%", 100 * k / n) : "–" }
-        $1 == p && $2 == w && $3 == z { printf " %s | %s | %s | %.1f |", decoys, pc($5, $4), pc($9, $8), $11 ? 3600 * $12 / $11 : 0 }' \
+        $1 == p && $2 == w && $3 == z { printf " %s | %s | %s | %s | %.1f |", decoys, pc($5, $4), pc($7, $6), pc($9, $8), $11 ? 3600 * $12 / $11 : 0 }' \
         "$work/listener-scores.tsv"
     done
     echo
@@ -241,7 +241,9 @@ cost_facts() {
     peer_cpu=$(cpu_of "$work"/peer/*.time)
     peer_first_cpu=$(cpu_of "$work/peer/${thresholds[0]}.time")
     peer_first_audio=$(audio_of "$work/peer/${thresholds[0]}.files")
-    echo "- The peer: $peer_seconds s of wall time for the sweep and its check, $peer_cpu s of CPU time; its run at the loosest threshold over all $(grouped "${peer_first_audio%.*}") s of audio took $peer_first_cpu s ($(awk -v c="$peer_first_cpu" -v a="$peer_first_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio)."
+    [ ! -e "$work/peer/reused" ] ||
+      echo "- The peer's sweep and check are those of an earlier run on the same files, the same keywords and thresholds and the same pocketsphinx (kept in \`build/wake-bench/peer-runs/$(cat "$work/peer/reused")\`); the times below are that run's."
+    echo "- The peer: $(cat "$work/peer/seconds") s of wall time for the sweep and its check, $peer_cpu s of CPU time; its run at the loosest threshold over all $(grouped "${peer_first_audio%.*}") s of audio took $peer_first_cpu s ($(awk -v c="$peer_first_cpu" -v a="$peer_first_audio" 'BEGIN { printf "%.4f", c / a }') CPU seconds a second of audio)."
   fi
 }
 
