@@ -18,6 +18,7 @@
 #include <string>
 #include <type_traits>
 
+#include "listen/noise_floor.h"
 #include "netcomp/model_conventions.h"
 
 namespace vrz::listen {
@@ -218,7 +219,7 @@ std::vector<float> compute_cepstra(std::span<const std::int16_t> samples_16k) {
 }
 
 Features compute_features(std::span<const std::int16_t> samples_16k) {
-  return features_from_cepstra(compute_cepstra(samples_16k));
+  return features_from_cepstra(compute_cepstra(with_noise_floor(samples_16k)));
 }
 
 Features features_from_cepstra(std::vector<float> cepstra) {

@@ -43,9 +43,11 @@ std::vector<std::string> front_end_arguments();
 // out; audio with no speech in it may give no frame at all.
 std::vector<float> compute_cepstra(std::span<const std::int16_t> samples_16k);
 
-// The feature rows of an utterance: cepstra normalised by their mean over the
-// utterance, then deltas and double deltas (the utterance's first and last
-// frames repeated beyond its ends). No frames when compute_cepstra gives none.
+// The feature rows of an utterance: the cepstra of the samples in their room
+// (noise_floor.h: a noise floor, and a moment of it before and after),
+// normalised by their mean over the utterance,
+// then deltas and double deltas (the utterance's first and last frames
+// repeated beyond its ends). No frames when compute_cepstra gives none.
 Features compute_features(std::span<const std::int16_t> samples_16k);
 
 // The same from cepstra (frames x kCepstra, as compute_cepstra gives them).

@@ -9,9 +9,11 @@ float combined_cost(const float* costs, std::size_t count) {
   if (count == 0) return kImpossible;
   const float best = *std::min_element(costs, costs + count);
   if (std::isinf(best)) return kImpossible;
-  double sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum += std::exp(static_cast<double>(best - costs[i]));
-  return best - static_cast<float>(std::log(sum));
+  // Single precision: the terms are at most 1 and a cost needs no more than
+  // a float's seven digits, and expf is twice as quick as exp.
+  float sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += std::exp(best - costs[i]);
+  return best - std::log(sum);
 }
 
 FrameScorer::FrameScorer(const ListeningModel& model)

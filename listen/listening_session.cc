@@ -33,6 +33,19 @@ void print_json(const std::string& file, const Heard& heard, double audio_second
   out << object.dump() << "\n";
 }
 
+// The model's files live on in the listening model, decoded; the session
+// keeps only what the meaning of the words needs (network, words, commands).
+void release_model_files(proof::Package& package) {
+  package.units.reset();
+  package.means.reset();
+  package.variances.reset();
+  package.hmms.reset();
+  package.mixture_offsets.reset();
+  package.mixtures.reset();
+  package.variance_constants.reset();
+  package.scale.reset();
+}
+
 }  // namespace
 
 ListeningSession::ListeningSession(std::unique_ptr<proof::Package> package, ListeningModel model,
@@ -85,6 +98,7 @@ std::variant<ListeningSession, PackageProblem> open_listening_session(const std:
   if (!package->commands) return PackageProblem{"the package has no " + std::string(kCommandFile)};
   std::variant<ListeningModel, PackageProblem> model = read_listening_model(*package);
   if (auto* problem = std::get_if<PackageProblem>(&model)) return std::move(*problem);
+  release_model_files(*package);
   return ListeningSession(std::move(package), std::move(std::get<ListeningModel>(model)), options);
 }
 

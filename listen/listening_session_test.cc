@@ -1,11 +1,13 @@
 // The listener against a real package: the everyday configuration compiled
-// with the English pack hears synthesised speech as its commands; a network
-// with one successor taken away no longer hears the command behind it; and
-// the program's statuses and messages for bad packages, audio and command
-// lines.
+// with the English pack hears synthesised speech as its commands; a real
+// recording behind a noise gate, with stretches of exact zeros, is heard as
+// what it says, and digital silence alone as nothing; a network with one
+// successor taken away no longer hears the command behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -151,6 +153,51 @@ TEST_F(EverydayPackage, ACommandCutFromTheNetworkIsNoLongerHeard) {
   std::getline(lines, second);
   EXPECT_EQ(first.find("\tcommand 1"), std::string::npos) << first;
   EXPECT_EQ(second, off + "\tLIGHTS OFF\tcommand 2");
+}
+
+// A recording of a person as the toolkit's test data holds it (16 kHz,
+// 16-bit, no header), put behind a noise gate the way phones and clip
+// editors do it: every 10 ms quieter than the gate becomes exact zeros, and
+// half a second of zeros stands before and after.
+std::vector<std::int16_t> gated_recording(const std::string& raw_path) {
+  const std::string bytes = testutil::read_file(raw_path);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  constexpr std::size_t kBlock = 160;
+  constexpr double kGate = 300;
+  for (std::size_t start = 0; start < samples.size(); start += kBlock) {
+    const std::size_t end = std::min(start + kBlock, samples.size());
+    double energy = 0;
+    for (std::size_t i = start; i < end; ++i) energy += static_cast<double>(samples[i]) * samples[i];
+    if (std::sqrt(energy / static_cast<double>(end - start)) < kGate) {
+      std::fill(samples.begin() + static_cast<std::ptrdiff_t>(start), samples.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    }
+  }
+  std::vector<std::int16_t> padded(8000, 0);
+  padded.insert(padded.end(), samples.begin(), samples.end());
+  padded.resize(padded.size() + 8000, 0);
+  return padded;
+}
+
+TEST(RealRecording, DigitalSilenceIsHeardAsSilence) {
+  const testutil::TempDir dir;
+  const std::string config = dir.write("robot.cfg",
+      "__MAGIC WORD:\njarvis\n__COMMAND1:\ngo forward ten meters\n__COMMAND2:\ngo backward ten meters\n"
+      "__COMMAND3:\ngo forward two meters\n__COMMAND4:\nturn left\n__COMMAND5:\nstop\n");
+  const std::string package = compile(dir, VRZ_ENGLISH_PACK_DIR, config, "SD");
+  auto opened = open_listening_session(package, SessionOptions{});
+  ASSERT_TRUE(std::holds_alternative<ListeningSession>(opened));
+  ListeningSession& session = std::get<ListeningSession>(opened);
+
+  const std::vector<std::int16_t> gated = gated_recording(VRZ_GO_FORWARD_RECORDING);
+  ASSERT_GT(std::count(gated.begin(), gated.end(), 0), static_cast<std::ptrdiff_t>(gated.size() / 2));
+  const Heard heard = session.hear(gated);
+  EXPECT_EQ(heard.words, (std::vector<std::string>{"GO", "FORWARD", "TEN", "METERS"}));
+  EXPECT_EQ(heard.meaning.text, "command 1");
+
+  const Heard silence = session.hear(std::vector<std::int16_t>(32000, 0));
+  EXPECT_TRUE(silence.words.empty());
+  EXPECT_EQ(silence.meaning.text, "nothing");
 }
 
 }  // namespace

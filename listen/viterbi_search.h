@@ -15,7 +15,7 @@
 namespace vrz::listen {
 
 struct SearchOptions {
-  float beam = 500.0f;  // nats above the frame's best path that a path may lie
+  float beam = 200.0f;  // nats above the frame's best path that a path may lie
 };
 
 struct SearchResult {

@@ -4,9 +4,10 @@
 #   scripts/install-deps.sh [english-pack] [listen-bench] [wake-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
-# installed, and sox, with which the README's listener example (run by the
-# tests as written) adds room noise; "english-pack" is kept for the scripts
-# that still ask for it.
+# installed, with a real recording of the toolkit's test data
+# (pocketsphinx-testdata), and sox, with which the README's listener example
+# (run by the tests as written) adds room noise; "english-pack" is kept for
+# the scripts that still ask for it.
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
 # with: sox, the peer recognizer and its test recordings, GNU time, jq and
 # Python 3.
@@ -24,7 +25,7 @@ packages=(
   strace
   groff-base man-db bash-completion dpkg-dev file
   pkg-config libsndfile1-dev libsamplerate0-dev libsphinxbase-dev sphinxbase-utils
-  espeak-ng sox pocketsphinx-en-us
+  espeak-ng sox pocketsphinx-en-us pocketsphinx-testdata
 )
 for group in "$@"; do
   case "$group" in

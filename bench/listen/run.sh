@@ -105,7 +105,9 @@ say "release build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
 if [ -z "$listener_program" ]; then
-  ninja -C "$build" -t targets all | grep -q '^voderurodazeze-listen:' ||
+  # grep reads the whole list: a grep -q that stops at the match would end
+  # ninja on a broken pipe, which pipefail counts as not found.
+  ninja -C "$build" -t targets all | grep '^voderurodazeze-listen:' > /dev/null ||
     die "this tree has no voderurodazeze-listen yet; run with --listener $listen_dir/lib/stub-listener.sh"
   targets+=(voderurodazeze-listen)
 fi

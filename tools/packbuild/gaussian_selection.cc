@@ -23,4 +23,25 @@ SelectedGaussians select_heaviest(const std::vector<double>& weights, std::size_
   return s;
 }
 
+MergedGaussian merge_gaussians(const std::vector<double>& weights, const std::vector<const float*>& means,
+                               const std::vector<const float*>& variances, std::size_t width) {
+  MergedGaussian merged;
+  merged.mean.assign(width, 0);
+  merged.variance.assign(width, 0);
+  for (double w : weights) merged.weight += w;
+  if (weights.empty()) return merged;
+  std::vector<double> second(width, 0);  // the mixture's E[x²] per component
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    const double share = merged.weight > 0 ? weights[i] / merged.weight : 1.0 / static_cast<double>(weights.size());
+    for (std::size_t c = 0; c < width; ++c) {
+      merged.mean[c] += share * means[i][c];
+      second[c] += share * (variances[i][c] + static_cast<double>(means[i][c]) * means[i][c]);
+    }
+  }
+  for (std::size_t c = 0; c < width; ++c) {
+    merged.variance[c] = std::max(0.0, second[c] - merged.mean[c] * merged.mean[c]);
+  }
+  return merged;
+}
+
 }  // namespace vrz::packbuild

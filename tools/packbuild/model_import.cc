@@ -140,6 +140,8 @@ ImportedModel ModelImporter::run() {
     report_.gaussians.push_back(gaussians_in(s));
     report_.kept_weight.push_back(kept_records_[s] ? kept_sum_[s] / static_cast<double>(kept_records_[s]) : 0);
   }
+  report_.left_out_merged = o_.left_out == LeftOutGaussians::merged;
+  report_.silence_gaussians = o_.silence_gaussians;
   report_.records = m_.mixture_starts.size();
   report_.vectors = m_.mean_count;
   report_.tree_values = m_.tree.size();
@@ -174,8 +176,10 @@ std::vector<std::string> describe_import(const ImportReport& r) {
                   " phone contexts have no triphone of their own and take the nearest one");
   std::string kept = "model: Gaussians kept per tied state and stream:";
   for (int k : r.gaussians) kept += " " + std::to_string(k);
-  kept += "; mixture weight kept:";
+  kept += r.left_out_merged ? "; mixture weight of the heaviest:" : "; mixture weight kept:";
   for (double w : r.kept_weight) kept += " " + percent(static_cast<std::size_t>(w * 1e6), 1000000);
+  if (r.left_out_merged) kept += ", the rest merged into the last Gaussian";
+  if (r.silence_gaussians != 0) kept += "; silence keeps " + std::to_string(r.silence_gaussians);
   lines.push_back(kept);
   lines.push_back("model: " + std::to_string(r.records) + " mixture records, " + std::to_string(r.vectors) +
                   " Gaussian vectors, " + std::to_string(r.tree_values) + " tree values, " +

@@ -32,6 +32,8 @@ struct ImportReport {
   std::size_t backed_off_pairs = 0;
   std::vector<int> gaussians;       // kept per tied state, per stream
   std::vector<double> kept_weight;  // mean share of the mixture weight kept, per stream
+  bool left_out_merged = false;     // the last Gaussian stands for the rest; kept_weight leaves it out
+  int silence_gaussians = 0;        // per stream in the silence records
   std::size_t records = 0;          // mixture records (tied states × streams, silence included)
   std::size_t vectors = 0;          // mean (and variance) vectors
   std::size_t tree_values = 0;

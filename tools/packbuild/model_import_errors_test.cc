@@ -76,6 +76,10 @@ TEST(ModelImportErrors, PhonesAndFrontEndMustAgree) {
       {"an unknown key", {}, std::string(kModelText) + "states 3\n", "model.txt:5: unknown key"},
       {"a boundary state of no kind", {}, std::string(kModelText) + "boundary neighbour\n",
        "model.txt:5: \"neighbour\" is not a boundary state"},
+      {"left-out Gaussians of no kind", {}, std::string(kModelText) + "left-out kept\n",
+       "model.txt:5: \"kept\" is not what becomes of left-out Gaussians"},
+      {"no silence Gaussians", {}, std::string(kModelText) + "silence-gaussians 0\n",
+       "model.txt:5: \"0\" is not a Gaussian count from 1 to 256"},
   };
   for (const AgreementCase& c : cases) {
     const std::string error = build_error(testing::write_source_model(c.model), c.model_text);

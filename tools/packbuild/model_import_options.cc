@@ -10,6 +10,7 @@ namespace vrz::packbuild {
 namespace {
 
 constexpr int kMaxGaussians = 64;
+constexpr int kMaxSilenceGaussians = 256;
 
 struct Line {
   std::size_t number;
@@ -29,11 +30,11 @@ std::vector<Line> meaningful_lines(const std::string& text) {
   return lines;
 }
 
-int gaussian_count(const std::string& text, std::size_t line) {
+int gaussian_count(const std::string& text, std::size_t line, int most = kMaxGaussians) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxGaussians) {
-    throw SourceError(line, "\"" + text + "\" is not a Gaussian count from 1 to " + std::to_string(kMaxGaussians));
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+    throw SourceError(line, "\"" + text + "\" is not a Gaussian count from 1 to " + std::to_string(most));
   }
   return value;
 }
@@ -42,6 +43,12 @@ BoundaryStates boundary_states(const std::string& text, std::size_t line) {
   if (text == "silence") return BoundaryStates::silence;
   if (text == "context-independent") return BoundaryStates::context_independent;
   throw SourceError(line, "\"" + text + "\" is not a boundary state: silence or context-independent");
+}
+
+LeftOutGaussians left_out_gaussians(const std::string& text, std::size_t line) {
+  if (text == "dropped") return LeftOutGaussians::dropped;
+  if (text == "merged") return LeftOutGaussians::merged;
+  throw SourceError(line, "\"" + text + "\" is not what becomes of left-out Gaussians: dropped or merged");
 }
 
 void need_values(const Line& l, std::size_t least, std::size_t most) {
@@ -77,6 +84,12 @@ ModelImportOptions parse_model_import_options(const std::string& text) {
       need_values(l, 1, kMany);
       o.gaussians.clear();
       for (std::size_t i = 1; i < l.fields.size(); ++i) o.gaussians.push_back(gaussian_count(l.fields[i], l.number));
+    } else if (key == "silence-gaussians") {
+      need_values(l, 1, 1);
+      o.silence_gaussians = gaussian_count(l.fields[1], l.number, kMaxSilenceGaussians);
+    } else if (key == "left-out") {
+      need_values(l, 1, 1);
+      o.left_out = left_out_gaussians(l.fields[1], l.number);
     } else if (key == "boundary") {
       need_values(l, 1, 1);
       o.boundary = boundary_states(l.fields[1], l.number);

@@ -3,6 +3,7 @@
 // walk, so these tests see what a compiled package will hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -190,6 +191,66 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
       }
     }
   }
+}
+
+// With "left-out merged" a record holds its k - 1 heaviest Gaussians at their
+// share of the whole mixture, then one Gaussian for all the others: their
+// summed weight, their weighted mean and the spread of their mixture. The
+// silence records keep as many per stream as "silence-gaussians" says.
+TEST(ModelImport, LeftOutGaussiansMergeIntoTheLastAndSilenceKeepsItsOwnCount) {
+  Built b;
+  const TestModel model = small_model();
+  build(b, model, import_model_text("left-out merged\nsilence-gaussians 5\n"));
+  netcomp::LanguageData data;
+  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
+            netcomp::LoadResult::kLoaded);
+  const netcomp::StateTying tying(data.model);
+  const SourceModel source = read_source_model(b.dir.path() / "model");
+  const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1
+  double total = 0;
+  for (std::uint32_t i = 0; i < model.densities; ++i) total += MixtureWeights::weight(static_cast<std::uint8_t>(10 * i));
+  const auto weight_at = [&](std::uint32_t at) {
+    return std::exp(-conventions::decode_cost(data.model.tables.mixtures.at(at)));
+  };
+  for (std::uint32_t s = 0; s < model.streams; ++s) {
+    std::uint64_t record = 0;
+    ASSERT_EQ(tying.tie_state(0, 1, 2, 1, static_cast<int>(s), record), 0);
+    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->gaussians, 3u);
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      const double weight = weight_at(layout->first_gaussian + 3 * i);
+      EXPECT_NEAR(weight, MixtureWeights::weight(static_cast<std::uint8_t>(10 * i)) / total,
+                  weight * (std::exp(conventions::kCostError) - 1));
+    }
+    // The merged one: costs 20 to 70, whose Gaussians d satisfy (d + senone + s) mod 8 = i.
+    double rest = 0;
+    std::vector<double> mean(model.width, 0);
+    for (std::uint32_t i = 2; i < model.densities; ++i) {
+      const double w = MixtureWeights::weight(static_cast<std::uint8_t>(10 * i));
+      const std::uint32_t density = (i + 2 * model.densities - senone % model.densities - s) % model.densities;
+      const std::size_t offset = source.means.offset(1, s, density);
+      rest += w;
+      for (std::uint32_t c = 0; c < model.width; ++c) mean[c] += w * source.means.values[offset + c];
+    }
+    const std::uint32_t at = layout->first_gaussian + 3 * 2;
+    EXPECT_NEAR(weight_at(at), rest / total, weight_at(at) * (std::exp(conventions::kCostError) - 1));
+    const auto merged_mean = data.model.tables.means.vector(data.model.tables.mixtures.at(at + 1));
+    for (std::uint32_t c = 0; c < model.width; ++c) {
+      EXPECT_NEAR(conventions::decode_mean(merged_mean[c]), mean[c] / rest, conventions::kMeanError) << c;
+    }
+  }
+  ASSERT_EQ(data.model.tables.silence.size(), model.states + 1);
+  for (std::uint32_t k = 0; k < model.states; ++k) {
+    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, data.model.tables.silence[k]);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->gaussians, 5u * model.streams) << "silence state " << k;
+  }
+  const auto report = std::find_if(b.notes.begin(), b.notes.end(), [](const std::string& note) {
+    return note.find("Gaussians kept per tied state") != std::string::npos;
+  });
+  ASSERT_NE(report, b.notes.end());
+  EXPECT_NE(report->find("the rest merged into the last Gaussian; silence keeps 5"), std::string::npos) << *report;
 }
 
 }  // namespace

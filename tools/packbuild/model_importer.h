@@ -41,7 +41,12 @@ class ModelImporter {
   std::uint32_t record_of(std::uint32_t senone, std::uint32_t stream);
   std::uint32_t codebook_of(std::uint32_t senone) const;
   void add_gaussian(std::uint32_t codebook, std::uint32_t stream, std::uint32_t density, double weight);
+  void add_mixture_entry(double weight, std::uint16_t vector);
+  void add_merged_record(std::uint32_t senone, std::uint32_t stream, const std::vector<double>& weights,
+                         std::size_t k);
   std::uint16_t vector_of(std::uint32_t codebook, std::uint32_t stream, std::uint32_t density);
+  std::uint16_t add_vector(const std::string& which, const std::vector<double>& mean,
+                           const std::vector<double>& variance);
   void add_hmm(std::uint32_t transition_matrix);
   void make_hmms();
   void make_silence();
