@@ -140,15 +140,15 @@ say "release build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log" >&2; die "the release build failed (see $work/build.log)"; }
 # The recordings of an earlier run are kept (each is made once: see
-# lib/corpus.sh) while the tools that made them are the same; everything else
-# goes.
+# lib/corpus.sh) while the tools that made them are the same, and so are the
+# peer's results on the same files (see lib/peer.sh); everything else goes.
 recordings_made_by="espeak-ng $(package_version espeak-ng), flite $(package_version flite), sox $(package_version sox), tail $tail_samples samples, noise floor $noise_floor"
 if [ "$(cat "$work/recordings/made-by.txt" 2>/dev/null)" != "$recordings_made_by" ]; then
   rm -rf "$work/recordings"
   mkdir -p "$work/recordings"
   echo "$recordings_made_by" > "$work/recordings/made-by.txt"
 fi
-find "$work" -mindepth 1 -maxdepth 1 ! -name build.log ! -name recordings -exec rm -rf {} +
+find "$work" -mindepth 1 -maxdepth 1 ! -name build.log ! -name recordings ! -name peer-runs -exec rm -rf {} +
 # The English pack is the build's own (english_pack), made again whenever its
 # source or the pack builder changes, unless --pack names another.
 targets=(voderurodazeze voderurodazeze-inspect voderurodazeze-listen)
@@ -280,15 +280,9 @@ done
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 listen_started=$(date +%s)
-# The peer runs beside the listener (the machine has two cores): its sweep and
-# its check in the background, their wall time in peer/seconds.
+# The peer runs beside the listener (the machine has two cores).
 mkdir -p "$work/peer"
-(
-  peer_started=$(date +%s)
-  run_peer_sweep
-  run_sharing_check
-  echo $(( $(date +%s) - peer_started )) > "$work/peer/seconds"
-) &
+run_peer &
 peer_job=$!
 
 # Each magic word's packages, the fuzzy values in order (lib/listening.sh).
@@ -310,7 +304,6 @@ check_nesting pack "${words[0]}" "$default_fuzzy" > "$work/nesting-check.tsv"
 listen_seconds=$(( $(date +%s) - listen_started ))
 
 wait "$peer_job" || die "the peer's sweep failed"
-peer_seconds=$(cat "$work/peer/seconds")
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- Scores and report --------------------------------------------------------------------------
