@@ -260,8 +260,9 @@ corpus_digest=$(cd "$work" && cut -f1 positives.tsv negatives.tsv | xargs cat | 
 
 # --- Packages ---------------------------------------------------------------------------------
 # packages/PACK/WORD/zN/: config.cfg, package/, package.gram, decoys.txt (the
-# words the package hears as a variant of its magic word, as the inspector
-# names them).
+# words the package hears in the magic word's place instead of it, as the
+# inspector names them: its variants, and at fuzzy 6 and 7 the variants the
+# command file does not know, "not expected").
 for p in "${packs[@]}"; do
   while read -r word; do
     for z in "${fuzzy_values[@]}"; do
@@ -271,7 +272,7 @@ for p in "${packs[@]}"; do
       "$compiler" -d "${pack_dir_of[$p]}" -c "$dir/config.cfg" -s "$dir/package" -z "$z" -g "$dir/package.gram" \
         > "$dir/compile.log" 2>&1 || die "$word at -z $z did not compile with ${pack_dir_of[$p]} (see $dir/compile.log)"
       "$inspector" sentences "$dir/package" --limit 100000000 |
-        sed -n -E 's/^([A-Z][A-Z ]*[A-Z])  +magic word variant$/\1/p' | sort > "$dir/decoys.txt"
+        sed -n -E 's/^([A-Z]+)  +(magic word variant|not expected)$/\1/p' | sort > "$dir/decoys.txt"
     done
   done < "$work/words-$p.txt"
 done

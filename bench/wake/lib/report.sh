@@ -312,7 +312,10 @@ recognizer when it is heard as the magic word itself (meaning \`magic word\`);
 heard as a decoy (\`magic word variant\`), a command or nothing, it does not.
 A **miss** is a recording of the magic word that does not wake it; a **false
 wake** a recording of other speech that does. The decoys are the words
-\`voderurodazeze-inspect sentences\` names as the package's magic word variants.
+\`voderurodazeze-inspect sentences\` names as the package's magic word variants,
+and at \`-z 6\` and \`-z 7\` the variants it names \`not expected\` (variants beyond
+the five the command file keeps: still in the network, heard in the magic
+word's place, and waking nothing).
 
 The peer, pocketsphinx's keyword spotting with Debian's English model and
 dictionary, all magic words it can spot in one \`-kws\` file (\`word /threshold/\`
