@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build and the tests need, with apt-get.
 # Quiet and quick when everything is already there; safe to run again.
-#   scripts/install-deps.sh [english-pack] [listen-bench]
+#   scripts/install-deps.sh [english-pack] [listen-bench] [wake-bench]
 # The listener's tests hear espeak-ng's speech with the English pack, so the
 # English dictionary and acoustic model (pocketsphinx-en-us) are always
 # installed, with a real recording of the toolkit's test data
@@ -14,6 +14,8 @@
 # "listen-bench" adds what bench/listen/run.sh mixes, measures and compares
 # with: sox, the peer recognizer and its test recordings, GNU time, jq and
 # Python 3.
+# "wake-bench" adds what bench/wake/run.sh needs besides: a second
+# synthesiser (flite) and gnuplot for its plots.
 set -euo pipefail
 
 packages=(
@@ -34,6 +36,8 @@ for group in "$@"; do
   case "$group" in
     english-pack) packages+=(pocketsphinx-en-us) ;;
     listen-bench) packages+=(espeak-ng sox pocketsphinx pocketsphinx-en-us pocketsphinx-testdata time jq python3) ;;
+    wake-bench) packages+=(espeak-ng flite sox pocketsphinx pocketsphinx-en-us pocketsphinx-testdata time jq python3
+                           gnuplot-nox) ;;
     *) echo "install-deps.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
