@@ -78,10 +78,10 @@ void BM_GenerateGrammar(benchmark::State& state) {
     vrz::SettingsTable settings;
     vrz::GrammarOptions options;
     options.fuzzy = 7;
-    vrz::GrammarTables tables;
     vrz::DiscardingSink messages;
-    vrz::GrammarInputs in{inputs().config, vocabulary, inputs().magic_table, registry, settings, messages};
-    benchmark::DoNotOptimize(vrz::generate_grammar(in, options, tables));
+    const vrz::Configuration configuration = vrz::Configuration::from_lines(inputs().config);
+    const vrz::GrammarInputs in{configuration, vocabulary, inputs().magic_table, registry, settings, messages};
+    benchmark::DoNotOptimize(vrz::generate_grammar(in, options));
   }
 }
 BENCHMARK(BM_GenerateGrammar)->Unit(benchmark::kMillisecond);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using vrz::netcomp::Lexicon;
-using vrz::netcomp::PhoneSequence;
+using vrz::language::Lexicon;
+using vrz::language::PhoneSequence;
 
 constexpr std::size_t kEntries = 150000;
 constexpr std::size_t kLookups = 1000;
@@ -45,9 +45,9 @@ struct LexiconPack {
         source.pronunciations.push_back(std::move(pronunciation));
       }
     }
-    dir.write(vrz::netcomp::kAlphabetFile, source.alphabet);
-    dir.write(vrz::netcomp::kPhoneTableFile, vrz::packbuild::encode_phone_table(source.phones));
-    dir.write(vrz::netcomp::kDictionaryFile, vrz::packbuild::encode_dictionary(source));
+    dir.write(vrz::language::kAlphabetFile, source.alphabet);
+    dir.write(vrz::language::kPhoneTableFile, vrz::packbuild::encode_phone_table(source.phones));
+    dir.write(vrz::language::kDictionaryFile, vrz::packbuild::encode_dictionary(source));
     std::vector<std::string> all(words.begin(), words.end());
     for (std::size_t i = 0; i < kLookups; ++i) lookups.push_back(all[random() % all.size()]);
   }
@@ -60,9 +60,9 @@ LexiconPack& pack() {
 
 void BM_ReadLexiconFiles(benchmark::State& state) {
   for (auto _ : state) {
-    for (const char* name : {vrz::netcomp::kAlphabetFile, vrz::netcomp::kPhoneTableFile,
-                             vrz::netcomp::kDictionaryFile}) {
-      benchmark::DoNotOptimize(vrz::netcomp::read_file_bytes(pack().dir.file(name)));
+    for (const char* name : {vrz::language::kAlphabetFile, vrz::language::kPhoneTableFile,
+                             vrz::language::kDictionaryFile}) {
+      benchmark::DoNotOptimize(vrz::language::read_file_bytes(pack().dir.file(name)));
     }
   }
 }
@@ -71,7 +71,7 @@ BENCHMARK(BM_ReadLexiconFiles)->Unit(benchmark::kMillisecond);
 void BM_LoadLexicon(benchmark::State& state) {
   for (auto _ : state) {
     Lexicon lexicon;
-    if (lexicon.load_lexicon(pack().dir.path().string(), "", "", 2) != 0) {
+    if (lexicon.load_lexicon(pack().dir.path().string(), "", "", vrz::language::PronunciationSource::kPackLexicon) != 0) {
       state.SkipWithError("load failed");
     }
     benchmark::DoNotOptimize(lexicon.dictionary().size());
@@ -81,7 +81,7 @@ BENCHMARK(BM_LoadLexicon)->Unit(benchmark::kMillisecond);
 
 void BM_Lookup1000Words(benchmark::State& state) {
   Lexicon lexicon;
-  if (lexicon.load_lexicon(pack().dir.path().string(), "", "", 2) != 0) {
+  if (lexicon.load_lexicon(pack().dir.path().string(), "", "", vrz::language::PronunciationSource::kPackLexicon) != 0) {
     state.SkipWithError("load failed");
     return;
   }

@@ -134,10 +134,10 @@ std::uintmax_t output_bytes(const std::filesystem::path& dir) {
 
 // An engine that has loaded the pack as the front end's run does.
 bool load(Engine& engine, benchmark::State& state) {
-  engine.mode_flags = 2;
-  engine.byte_order = 1;
-  if (vrz::netcomp::load_language_files(engine.language, pack().path, "", "", "", 1, 2) ==
-      vrz::netcomp::LoadResult::kLoaded) {
+  engine.byte_order = vrz::Endian::kLittle;
+  if (vrz::language::load_language_files(engine.language, pack().path, "", "", "",
+                                         vrz::language::PronunciationSource::kPackLexicon) ==
+      vrz::language::LoadResult::kLoaded) {
     return true;
   }
   state.SkipWithError("the pack did not load");
@@ -150,7 +150,7 @@ void expand(benchmark::State& state) {
   Engine engine;
   if (!load(engine, state)) return;
   for (auto _ : state) {
-    if (engine.compile_grammar(text, 1, 0, 1) != ExpandResult::kExpanded) {
+    if (engine.compile_grammar(text) != ExpandResult::kExpanded) {
       state.SkipWithError("the grammar did not compile");
       break;
     }
@@ -170,8 +170,8 @@ void compile_and_write(benchmark::State& state) {
   Engine engine;
   if (!load(engine, state)) return;
   for (auto _ : state) {
-    if (engine.compile_grammar(text, 1, 0, 1) != ExpandResult::kExpanded ||
-        engine.write_network_files(out.path().string(), 0, 0) != WriteResult::kWritten) {
+    if (engine.compile_grammar(text) != ExpandResult::kExpanded ||
+        engine.write_network_files(out.path().string()) != WriteResult::kWritten) {
       state.SkipWithError("the grammar did not compile");
       break;
     }

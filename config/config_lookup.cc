@@ -1,9 +1,6 @@
 #include "config/config_lookup.h"
 
-#include <boost/tokenizer.hpp>
-
-#include "common/run_error.h"
-#include "config/settings_table.h"
+#include <algorithm>
 
 namespace vrz {
 
@@ -19,19 +16,12 @@ std::size_t find_line(const LineList& lines, std::size_t from, const std::string
 }
 
 std::string key_of_line(const std::string& line) {
-  boost::char_separator<char> colons(":");
-  boost::tokenizer<boost::char_separator<char>> pieces(line, colons);
-  auto first = pieces.begin();
-  if (first == pieces.end()) return "";
-  if (first->compare(0, 2, "__") != 0) return "";
-  return *first + ":";
-}
-
-std::string setting_value(const LineList& lines, const std::string& setting_key) {
-  if (!SettingsTable::is_setting_key(setting_key)) throw RunError::internal(InternalError::kNotASettingKey);
-  std::size_t at = find_line(lines, 0, setting_key);
-  if (at + 1 >= lines.size()) return "";
-  return lines[at + 1];
+  // The first piece of the line between colons (leading colons skipped),
+  // looked at before it is copied: a long line that is no key costs nothing.
+  const std::size_t begin = line.find_first_not_of(':');
+  if (begin == std::string::npos || line.compare(begin, 2, "__") != 0) return "";
+  const std::size_t end = std::min(line.find(':', begin), line.size());
+  return line.substr(begin, end - begin) + ":";
 }
 
 LineRange find_command_section(const LineList& lines, const std::string& key) {

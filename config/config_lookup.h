@@ -1,6 +1,6 @@
-// Lookups over the configuration file's logical lines. The file has no parse
-// step of its own: every consumer finds its entries by key text, and a key
-// line is found by containment.
+// The lookups the configuration's parser (configuration.h) is made of: a key
+// is found by containment in a line, and a command section by the colon of
+// the next key.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +30,5 @@ struct LineRange {
 // section that runs to the end of the file loses its last line when it has
 // several. Empty (lines.size() twice) when the key is not there.
 LineRange find_command_section(const LineList& lines, const std::string& key);
-
-// The line after the first line that contains the setting key, or the empty
-// text when the setting is not given. Internal error 106 for a key that is
-// not one of the nine setting keys.
-std::string setting_value(const LineList& lines, const std::string& setting_key);
 
 }  // namespace vrz

@@ -36,13 +36,5 @@ TEST(ConfigLookup, FindLineByContainment) {
   EXPECT_TRUE(line_contains("A__COMMAND12:", "__COMMAND1"));
 }
 
-TEST(ConfigLookup, SettingValue) {
-  EXPECT_EQ(setting_value({"__NOISE:", "QUIET"}, "__NOISE:"), "QUIET");
-  EXPECT_EQ(setting_value({"__NOISE: QUIET", "__DISPLAY:"}, "__NOISE:"), "__DISPLAY:");
-  EXPECT_EQ(setting_value({"X", "__NOISE:"}, "__NOISE:"), "");
-  EXPECT_EQ(setting_value({"__NOISE", "QUIET"}, "__NOISE:"), "");
-  EXPECT_EQ(setting_value({"__NOISE:", "QUIET", "__NOISE:", "LOUD"}, "__NOISE:"), "QUIET");
-}
-
 }  // namespace
 }  // namespace vrz

@@ -1,18 +1,16 @@
 #include "config/settings_encoding.h"
 
 #include "common/run_error.h"
-#include "config/config_lookup.h"
 
 namespace vrz {
 namespace {
 
-void check_keys(const LineList& config_lines) {
-  for (const std::string& line : config_lines) {
-    std::string key = key_of_line(line);
-    if (key.empty() || SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) {
-      continue;
-    }
-    throw RunError::error(ExitStatus::kUnknownKeyOrValue, "Unkown Option or Keyword >" + line + "<");
+void check_keys(const Configuration& configuration) {
+  for (const std::size_t index : configuration.key_lines()) {
+    const std::string key = configuration.key_at(index);
+    if (SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) continue;
+    throw RunError::error(ExitStatus::kUnknownKeyOrValue,
+                          "Unkown Option or Keyword >" + configuration.line(index) + "<");
   }
 }
 
@@ -37,12 +35,12 @@ std::string user_settings_line(const std::string& key, const std::string& word) 
   return line + word;
 }
 
-EncodedSettings encode_settings(const LineList& config_lines, SettingsTable& settings) {
-  check_keys(config_lines);
+EncodedSettings encode_settings(const Configuration& configuration, SettingsTable& settings) {
+  check_keys(configuration);
   EncodedSettings codes{};
   std::size_t i = 0;
   for (const std::string& key : SettingsTable::setting_keys()) {
-    std::string word = setting_value(config_lines, key);
+    std::string word = configuration.setting_value(key);
     if (!word.empty() && !is_allowed(key, word)) {
       throw RunError::error(ExitStatus::kUnknownKeyOrValue, "Value is not valid >" + word + "< of Option key >" + key + "<");
     }

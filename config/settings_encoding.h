@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "config/settings_table.h"
 
 namespace vrz {
@@ -16,7 +16,7 @@ using EncodedSettings = std::array<std::int32_t, 9>;
 
 // The nine codes in key order. Appends one user-settings line per key. Ends
 // the run with error 11 on an unknown key or an invalid value.
-EncodedSettings encode_settings(const LineList& config_lines, SettingsTable& settings);
+EncodedSettings encode_settings(const Configuration& configuration, SettingsTable& settings);
 
 // The key padded with blanks to 30 characters, then the word.
 std::string user_settings_line(const std::string& key, const std::string& word);

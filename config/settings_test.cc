@@ -55,7 +55,8 @@ TEST(SettingsTable, OtherKeys) {
 
 TEST(SettingsEncoding, DefaultsAndReportLines) {
   SettingsTable settings;
-  EncodedSettings codes = encode_settings({"__MAGIC WORD:", "COMPUTER"}, settings);
+  EncodedSettings codes =
+      encode_settings(Configuration::from_lines({"__MAGIC WORD:", "COMPUTER"}), settings);
   EXPECT_EQ(codes, (EncodedSettings{-12, 4, 0, 1, 1, 6, 1, 3, 2}));
   ASSERT_EQ(settings.user_settings_lines.size(), 9u);
   EXPECT_EQ(settings.user_settings_lines[0], "__ROOMSIZE:                   4");
@@ -66,8 +67,8 @@ TEST(SettingsEncoding, DefaultsAndReportLines) {
 TEST(SettingsEncoding, ConfiguredValues) {
   SettingsTable settings;
   EncodedSettings codes = encode_settings(
-      {"__ROOMSIZE:", "9", "__DYNAMIC:", "OFF", "__NOISE:", "QUIET", "__FUZZY:", "NOTE: __X",
-       "__NOISE", "__COMMAND40:"},
+      Configuration::from_lines({"__ROOMSIZE:", "9", "__DYNAMIC:", "OFF", "__NOISE:", "QUIET",
+                                 "__FUZZY:", "NOTE: __X", "__NOISE", "__COMMAND40:"}),
       settings);
   EXPECT_EQ(codes, (EncodedSettings{0, 1, 0, 1, 1, 128, 1, 3, 2}));
   EXPECT_EQ(settings.user_settings_lines[5], "__DYNAMIC:                    OFF");
@@ -91,7 +92,7 @@ TEST(SettingsEncoding, ErrorsEleven) {
   for (const Case& c : cases) {
     SettingsTable settings;
     try {
-      encode_settings(c.lines, settings);
+      encode_settings(Configuration::from_lines(c.lines), settings);
       ADD_FAILURE() << c.message;
     } catch (const RunError& error) {
       EXPECT_EQ(error.exit_status(), 11);

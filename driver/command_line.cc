@@ -2,34 +2,15 @@
 
 #include <ostream>
 
-#include <boost/lexical_cast.hpp>
 #include <boost/program_options.hpp>
 
+#include "common/diagnostics.h"
 #include "config/config_syntax.h"
+#include "config/fuzzy_option.h"
 #include "driver/run_notes.h"
 
 namespace vrz {
 namespace po = boost::program_options;
-
-// The --fuzzy value: how many variants of each magic word the recognizer
-// also accepts, 0 to 7. Anything else is refused as the parser refuses a
-// value that is no number (a negative one would wrap around otherwise).
-struct FuzzyValue {
-  unsigned value = 0;
-};
-
-void validate(boost::any& holder, const std::vector<std::string>& values, FuzzyValue*, int) {
-  po::validators::check_first_occurrence(holder);
-  const std::string& text = po::validators::get_single_string(values);
-  unsigned value = 0;
-  try {
-    value = boost::lexical_cast<unsigned>(text);
-  } catch (const boost::bad_lexical_cast&) {
-    throw po::invalid_option_value(text);
-  }
-  if (value > kLargestFuzzy) throw po::invalid_option_value(text);
-  holder = FuzzyValue{value};
-}
 
 namespace {
 
@@ -68,51 +49,41 @@ std::string text_option(const po::variables_map& vm, const char* name) {
   return vm[name].as<std::string>();
 }
 
-void apply_source(const std::string& value, RunContext& context) {
-  context.source_dir = value;
-  if (!value.empty() && value.back() != '/') context.source_dir += "/";
-  if (!value.empty()) context.word_list_path = context.source_dir + context.word_list_path;
+void apply_source(const std::string& value, RunRequest& run) {
+  run.source_dir = value;
+  if (!value.empty() && value.back() != '/') run.source_dir += "/";
+  if (!value.empty()) run.word_list_path = run.source_dir + run.word_list_path;
 }
 
-// Fills the context in the order the driver reads the options.
-void apply_options(const po::variables_map& vm, RunContext& context) {
+// The run the options ask for. --male and --female are accepted for
+// compatibility and change nothing.
+RunRequest run_request(const po::variables_map& vm) {
+  RunRequest run;
   if (vm.count("config")) {
-    context.config_path = text_option(vm, "config");
-    context.config_given = true;
+    run.config_path = text_option(vm, "config");
+    run.config_given = true;
   }
-  if (vm.count("grammar")) {
-    context.grammar_name = text_option(vm, "grammar");
-    context.grammar_requested = true;
-  }
-  if (vm.count("sdcard")) context.output_dir = text_option(vm, "sdcard");
-  if (vm.count("male")) context.training_command_male = text_option(vm, "male");
-  if (vm.count("source")) apply_source(text_option(vm, "source"), context);
-  if (vm.count("female")) context.training_command_female = text_option(vm, "female");
-  if (vm.count("fuzzy")) {
-    context.fuzzy = static_cast<std::int32_t>(vm["fuzzy"].as<FuzzyValue>().value);
-    context.user_fuzzy = context.fuzzy;
-    context.fuzzy_given = true;
-  } else {
-    context.fuzzy = static_cast<std::int32_t>(kDefaultFuzzy);
-  }
-  if (vm.count("disable-optimizer")) context.optimizer_off = true;
-  if (vm.count("disable-statedetection")) {
-    context.state_detection = false;
-    context.stabilizer = false;
-  }
-  if (vm.count("showcustomize")) context.options_file_path = text_option(vm, "showcustomize");
-  if (vm.count("wordlist")) context.word_list_path = text_option(vm, "wordlist");
+  if (vm.count("grammar")) run.grammar_path = text_option(vm, "grammar");
+  if (vm.count("sdcard")) run.output_dir = text_option(vm, "sdcard");
+  if (vm.count("source")) apply_source(text_option(vm, "source"), run);
+  if (vm.count("fuzzy")) run.fuzzy_given = static_cast<std::int32_t>(vm["fuzzy"].as<FuzzyValue>().value);
+  if (vm.count("disable-optimizer")) run.optimizer = false;
+  if (vm.count("disable-statedetection")) run.state_detection = false;
+  if (vm.count("showcustomize")) run.options_file_path = text_option(vm, "showcustomize");
+  // -w replaces the word list after -d has named the pack's own.
+  if (vm.count("wordlist")) run.word_list_path = text_option(vm, "wordlist");
+  return run;
 }
 
 }  // namespace
 
-CommandLineRequest parse_command_line(int argc, const char* const* argv, RunContext& context) {
+CommandLineRequest parse_command_line(int argc, const char* const* argv) {
   po::variables_map vm;
   po::store(po::parse_command_line(argc, argv, declare_options()), vm);
   po::notify(vm);
-  apply_options(vm, context);
 
   CommandLineRequest request;
+  request.run = run_request(vm);
   request.show_help = vm.count("help") != 0;
   if (vm.count("version")) {
     request.show_usage = true;
@@ -136,20 +107,20 @@ std::string maker_notice() {
          " made by the VoderuRodazeze developers\n";
 }
 
-void print_banner(std::ostream& out, const RunContext& context) {
-  out << "\n" << "   +---+ " << context.tool_name << "  - " << context.version << " +---+  " << "\n";
+void print_banner(std::ostream& out) {
+  out << "\n" << "   +---+ " << kToolName << "  - " << kBannerVersion << " +---+  " << "\n";
 }
 
-void print_usage(std::ostream& out, const RunContext& context, bool help) {
+void print_usage(std::ostream& out, bool help) {
   if (help) out << declare_options() << "\n";
-  const std::string program = lower_case(context.tool_name);
+  const std::string program = lower_case(kToolName);
   out << "Usage: " << program << " -c Config -w Wordlist [Options]" << "\n";
   out << "       " << program << " -h help info     " << "\n";
-  print_closing_line(out, context);
+  print_closing_line(out);
 }
 
-void print_closing_line(std::ostream& out, const RunContext& context) {
-  out << "\n\n" << " " << context.tool_name << " has been sucessfully ended" << "\n";
+void print_closing_line(std::ostream& out) {
+  out << "\n\n" << " " << kToolName << " has been sucessfully ended" << "\n";
   out << maker_notice() << std::flush;
 }
 

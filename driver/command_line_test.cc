@@ -92,27 +92,27 @@ TEST(CommandLine, AcceptedForms) {
     std::string config_path;
     std::int32_t fuzzy;
     std::int32_t user_fuzzy;
-    bool optimizer_off;
+    bool optimizer;
     bool state_detection;
   };
   const Case cases[] = {
-      {{"--so", "pack", "--conf", "a.cfg"}, "pack/", "a.cfg", 3, 0, false, true},
-      {{"--source=pack/", "-ca.cfg", "-z2"}, "pack/", "a.cfg", 2, 2, false, true},
-      {{"--fu", "7", "-on"}, "", "", 7, 7, true, false},
-      {{"--fuzzy=007", "--disable-s"}, "", "", 7, 7, false, false},
-      {{"-z", "0", "-d", "-x"}, "-x/", "", 0, 0, false, true},
+      {{"--so", "pack", "--conf", "a.cfg"}, "pack/", "a.cfg", 3, 0, true, true},
+      {{"--source=pack/", "-ca.cfg", "-z2"}, "pack/", "a.cfg", 2, 2, true, true},
+      {{"--fu", "7", "-on"}, "", "", 7, 7, false, false},
+      {{"--fuzzy=007", "--disable-s"}, "", "", 7, 7, true, false},
+      {{"-z", "0", "-d", "-x"}, "-x/", "", 0, 0, true, true},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"voderurodazeze"};
     for (const std::string& a : c.args) argv.push_back(a.c_str());
-    RunContext context;
-    parse_command_line(static_cast<int>(argv.size()), argv.data(), context);
-    EXPECT_EQ(context.source_dir, c.source_dir) << c.args[0];
-    EXPECT_EQ(context.config_path, c.config_path) << c.args[0];
-    EXPECT_EQ(context.fuzzy, c.fuzzy) << c.args[0];
-    EXPECT_EQ(context.user_fuzzy, c.user_fuzzy) << c.args[0];
-    EXPECT_EQ(context.optimizer_off, c.optimizer_off) << c.args[0];
-    EXPECT_EQ(context.state_detection, c.state_detection) << c.args[0];
+    const RunRequest run = parse_command_line(static_cast<int>(argv.size()), argv.data()).run;
+    EXPECT_EQ(run.source_dir, c.source_dir) << c.args[0];
+    EXPECT_EQ(run.config_path, c.config_path) << c.args[0];
+    EXPECT_EQ(run.fuzzy(), c.fuzzy) << c.args[0];
+    EXPECT_EQ(run.user_fuzzy(), c.user_fuzzy) << c.args[0];
+    EXPECT_EQ(run.optimizer, c.optimizer) << c.args[0];
+    EXPECT_EQ(run.state_detection, c.state_detection) << c.args[0];
+    EXPECT_EQ(run.stabilizer(), c.state_detection) << c.args[0];
   }
 }
 

@@ -23,13 +23,12 @@ void read_word_material(const std::string& source_dir, const std::string& word_l
   vocabulary = Vocabulary(std::move(word_list));
 }
 
-GrammarOptions grammar_options(const RunContext& context) {
+GrammarOptions grammar_options(const RunRequest& run) {
   GrammarOptions options;
-  options.fuzzy = context.fuzzy;
-  options.stabilizer = context.stabilizer;
-  options.stabilizer_off = context.stabilizer_off;
-  options.optimizer_off = context.optimizer_off;
-  options.state_detection = context.state_detection;
+  options.fuzzy = run.fuzzy();
+  options.stabilizer = run.stabilizer();
+  options.optimizer = run.optimizer;
+  options.state_detection = run.state_detection;
   return options;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/line_reader.h"
-#include "driver/run_context.h"
+#include "driver/run_request.h"
 #include "grammar/grammar_passes.h"
 #include "vocab/magic_word_table.h"
 #include "vocab/vocabulary.h"
@@ -21,6 +21,6 @@ void read_word_material(const std::string& source_dir, const std::string& word_l
                         Vocabulary& vocabulary, LineList& compound_list, MagicWordTable& magic_words);
 
 // The grammar generation options of a run.
-GrammarOptions grammar_options(const RunContext& context);
+GrammarOptions grammar_options(const RunRequest& run);
 
 }  // namespace vrz

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "proof/self_check.h"
 #include "vocab/extension_registry.h"
 #include "vocab/magic_word_table.h"
@@ -25,7 +25,7 @@ struct WrittenMagicWords {
   std::int32_t fuzzy;
 };
 
-proof::SelfCheckInput written_configuration(const NumberedLines& config, const Vocabulary& vocabulary,
+proof::SelfCheckInput written_configuration(const Configuration& configuration, const Vocabulary& vocabulary,
                                             ExtensionRegistry& extensions, const WrittenMagicWords& magic,
                                             const std::vector<std::string>& stabilizer_words);
 

@@ -34,17 +34,4 @@ std::vector<std::string> word_file_lines(const std::filesystem::path& package) {
   return lines;
 }
 
-std::vector<std::int32_t> file_words(const std::filesystem::path& path, bool is_signed) {
-  const std::string bytes = testutil::read_file(path.string());
-  std::vector<std::int32_t> words;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto low = static_cast<unsigned char>(bytes[i]);
-    const auto high = static_cast<unsigned char>(bytes[i + 1]);
-    std::int32_t word = low | (high << 8);
-    if (is_signed && word >= 0x8000) word -= 0x10000;
-    words.push_back(word);
-  }
-  return words;
-}
-
 }  // namespace vrz::e2e

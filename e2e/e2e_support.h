@@ -43,7 +43,4 @@ std::vector<std::pair<std::string, std::string>> directory_files(const std::file
 // The lines of the network's word file.
 std::vector<std::string> word_file_lines(const std::filesystem::path& package);
 
-// The 16-bit little-endian words of a file.
-std::vector<std::int32_t> file_words(const std::filesystem::path& path, bool is_signed = false);
-
 }  // namespace vrz::e2e

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "e2e/e2e_support.h"
+#include "testutil/file_words.h"
 #include "testutil/paths.h"
 
 namespace vrz::e2e {
@@ -17,6 +18,12 @@ const std::filesystem::path kExamples = testutil::source_root() / "examples";
 const std::string kDashes(53, '-');
 
 std::string everyday() { return (kExamples / "everyday.cfg").string(); }
+
+// A package file's words as numbers, to compare with the lists built here.
+Words file_words(const std::filesystem::path& path) {
+  const std::vector<std::uint16_t> words = testutil::file_words(path);
+  return Words(words.begin(), words.end());
+}
 
 std::string pack_file(const std::string& name) {
   return testutil::read_file((demo_pack() / name).string());

@@ -31,7 +31,7 @@ std::vector<packbuild::PackSource> model_pack_variants() {
 }
 
 std::vector<std::string> model_file_names() {
-  namespace files = netcomp::model_files;
+  namespace files = language::model_files;
   std::vector<std::string> names;
   for (const auto name : files::kNumbered) names.emplace_back(name);
   for (const auto name : {files::kScale, files::kQuestions, files::kQuestionOffsets, files::kTree,

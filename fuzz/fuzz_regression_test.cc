@@ -1,7 +1,8 @@
-// Replays every seed and every input that once failed through its fuzz
-// target, without the fuzzer: no input may crash or trip a sanitizer, and
-// at least one seed of each target must get through every stage, so that
-// the seeds keep reaching the deep end of their target.
+// Replays every seed and every kept input of fuzz/regressions through its
+// fuzz target, without the fuzzer: each must return cleanly (no exception
+// escapes, no crash, nothing a sanitizer trips over), every target keeps
+// inputs of its own, and at least one seed of each target must get through
+// every stage, so that the seeds keep reaching the deep end of their target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,11 +61,14 @@ std::vector<fs::path> inputs_in(const fs::path& dir) {
   return files;
 }
 
-// Runs the input; true when it went through every stage of the target.
+// Runs the input; true when it went through every stage of the target. A
+// target returns 0 for every input it has run to its end.
 bool replay(const FuzzTarget& target, const fs::path& file) {
   const std::string bytes = vrz::fuzz::read_file(file);
   vrz::fuzz::take_complete_run();
-  target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  int returned = -1;
+  EXPECT_NO_THROW(returned = target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_EQ(returned, 0);
   return vrz::fuzz::take_complete_run();
 }
 
@@ -87,8 +91,10 @@ TEST_P(FuzzRegression, SeedsReachEveryStage) {
   EXPECT_GT(complete, 0) << "no seed of " << GetParam().name << " gets through every stage";
 }
 
-TEST_P(FuzzRegression, InputsThatOnceFailedRunCleanly) {
-  for (const fs::path& input : inputs_in(folder("regressions"))) {
+TEST_P(FuzzRegression, KeptInputsRunCleanly) {
+  const std::vector<fs::path> inputs = inputs_in(folder("regressions"));
+  ASSERT_FALSE(inputs.empty()) << folder("regressions");
+  for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
     replay(GetParam(), input);
   }

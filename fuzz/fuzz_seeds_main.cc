@@ -76,12 +76,12 @@ Seeds grammar_seeds() {
 
 // The mode byte, the alphabet's 16-bit length and the two files.
 std::string lexicon_input(int mode, const std::string& pack_dir) {
-  const std::string alphabet = vrz::fuzz::read_file(pack_dir + vrz::netcomp::kAlphabetFile);
+  const std::string alphabet = vrz::fuzz::read_file(pack_dir + vrz::language::kAlphabetFile);
   std::string input;
   input.push_back(static_cast<char>(mode));
   input.push_back(static_cast<char>(alphabet.size() & 0xFF));
   input.push_back(static_cast<char>(alphabet.size() >> 8));
-  return input + alphabet + vrz::fuzz::read_file(pack_dir + vrz::netcomp::kDictionaryFile);
+  return input + alphabet + vrz::fuzz::read_file(pack_dir + vrz::language::kDictionaryFile);
 }
 
 // A lexicon of a few words over the demo phones, with the given alphabet.

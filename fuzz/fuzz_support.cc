@@ -11,7 +11,7 @@
 
 #include "config/settings_table.h"
 #include "driver/front_end_steps.h"
-#include "driver/run_context.h"
+#include "driver/run_request.h"
 #include "grammar/grammar_passes.h"
 #include "tools/packbuild/pack_builder.h"
 #include "vocab/extension_registry.h"
@@ -112,14 +112,12 @@ LineList configuration_lines(const std::string& text) {
 }
 
 std::string generate_grammar_text(const LineList& config_lines, const FrontEndPack& pack) {
-  const RunContext context;
-  GrammarOptions options = grammar_options(context);
+  const Configuration configuration = Configuration::from_lines(config_lines);
   ExtensionRegistry extensions(pack.dir);
   SettingsTable settings;
-  GrammarTables tables;
   DiscardingSink messages;
-  GrammarInputs inputs{config_lines, pack.vocabulary, pack.magic_words, extensions, settings, messages};
-  return generate_grammar(inputs, options, tables);
+  const GrammarInputs inputs{configuration, pack.vocabulary, pack.magic_words, extensions, settings, messages};
+  return generate_grammar(inputs, grammar_options(RunRequest{})).text;
 }
 
 void note_complete_run() { complete_run = true; }

@@ -14,10 +14,11 @@
 
 namespace {
 
+namespace language = vrz::language;
 namespace netcomp = vrz::netcomp;
 
 struct Setup {
-  std::unique_ptr<netcomp::LanguageData> language = std::make_unique<netcomp::LanguageData>();
+  std::unique_ptr<language::LanguageData> language = std::make_unique<language::LanguageData>();
   std::string output_dir;
 };
 
@@ -27,8 +28,9 @@ Setup& setup() {
     std::setlocale(LC_CTYPE, "");
     const std::string pack =
         vrz::fuzz::write_scratch_pack(vrz::fuzz::demo_pack_source(), "grammar");
-    if (netcomp::load_language_files(*s.language, pack, "", "", "", 1, 2) !=
-        netcomp::LoadResult::kLoaded) {
+    if (language::load_language_files(*s.language, pack, "", "", "",
+                                      language::PronunciationSource::kPackLexicon) !=
+        language::LoadResult::kLoaded) {
       __builtin_trap();  // the demo pack must load
     }
     s.output_dir = (vrz::fuzz::scratch_dir() / "grammar-out").string();
@@ -44,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Setup& s = setup();
   netcomp::ParsedGrammar parsed;
   netcomp::ExpansionState expansion;
-  const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
-  const netcomp::OutputSettings output{s.output_dir, {0, 0}, 1};
+  // The front end's settings and output.
+  const netcomp::ExpansionSettings settings;
+  netcomp::OutputSettings output;
+  output.dir = s.output_dir;
   if (netcomp::parse_grammar_text(vrz::fuzz::input_text(data, size), settings.silence, parsed) ==
           netcomp::ParseResult::kParsed &&
       netcomp::expand_network(settings, *s.language, parsed.network, expansion) ==

@@ -1,8 +1,9 @@
 // Fuzz target: the lexicon's alphabet "LRS-14.bin" and dictionary
 // "LRS-12.bin" beside the demo pack's phone table, through the load and the
-// lookups the compiler makes. Input: one byte whose low bit is mode bit 0
-// (which changes nothing), a 16-bit length (low byte first), that many bytes
-// of alphabet, and the rest as the dictionary file.
+// lookups the compiler makes. Input: one byte that once chose a mode bit
+// which changed nothing (kept so that the seeds still read), a 16-bit length
+// (low byte first), that many bytes of alphabet, and the rest as the
+// dictionary file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ const std::string& pack_dir() {
 
 // The words whose entries the dictionary holds (narrow alphabets only: wide
 // ones store letter codes), at most kKeysLookedUp of them.
-std::vector<std::string> dictionary_words(const vrz::netcomp::Lexicon& lexicon) {
+std::vector<std::string> dictionary_words(const vrz::language::Lexicon& lexicon) {
   std::vector<std::string> words;
   if (lexicon.wide_alphabet()) return words;
   const auto& dictionary = lexicon.dictionary();
@@ -39,11 +40,11 @@ std::vector<std::string> dictionary_words(const vrz::netcomp::Lexicon& lexicon) 
 }
 
 // Every lookup of the word the compiler may make; true when all succeeded.
-bool look_up(vrz::netcomp::Lexicon& lexicon, const std::string& word) {
+bool look_up(vrz::language::Lexicon& lexicon, const std::string& word) {
   int count = 0;
   if (lexicon.count_pronunciations(word, count) != 0) return false;
   bool all_found = true;
-  vrz::netcomp::PhoneSequence phones;
+  vrz::language::PhoneSequence phones;
   std::string text;
   for (int variant = 0; variant <= std::min(count, kVariantsTried); ++variant) {
     all_found = lexicon.lookup_pronunciation(word, variant, phones, &text) == 0 && all_found;
@@ -58,15 +59,16 @@ bool look_up(vrz::netcomp::Lexicon& lexicon, const std::string& word) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const int mode = 2 | (data[0] & 1);
   const std::size_t alphabet_size = std::min<std::size_t>(data[1] | data[2] << 8, size - 3);
   const std::string& dir = pack_dir();
-  vrz::fuzz::write_file(dir + vrz::netcomp::kAlphabetFile,
+  vrz::fuzz::write_file(dir + vrz::language::kAlphabetFile,
                         vrz::fuzz::input_text(data + 3, alphabet_size));
-  vrz::fuzz::write_file(dir + vrz::netcomp::kDictionaryFile,
+  vrz::fuzz::write_file(dir + vrz::language::kDictionaryFile,
                         vrz::fuzz::input_text(data + 3 + alphabet_size, size - 3 - alphabet_size));
-  vrz::netcomp::Lexicon lexicon;
-  if (lexicon.load_lexicon(dir, "", "", mode) != 0) return 0;
+  vrz::language::Lexicon lexicon;
+  if (lexicon.load_lexicon(dir, "", "", vrz::language::PronunciationSource::kPackLexicon) != 0) {
+    return 0;
+  }
   bool every_key_found = true;
   for (const std::string& word : dictionary_words(lexicon)) {
     every_key_found = look_up(lexicon, word) && every_key_found;

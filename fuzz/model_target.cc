@@ -104,14 +104,15 @@ void write_edited_files(VariantPack& pack, const std::uint8_t* edits, std::size_
 }
 
 // Load, grammar and write stage as a run makes them; true when all succeeded.
-bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversion) {
+bool run_stages(const std::string& pack_dir, vrz::Endian byte_order, bool force_conversion) {
   namespace netcomp = vrz::netcomp;
-  netcomp::LanguageData language;
+  vrz::language::LanguageData language;
   netcomp::ParsedGrammar parsed;
   netcomp::ExpansionState expansion;
-  const netcomp::ExpansionSettings settings{1, 0, netcomp::SilenceWord::kAdded, 2};
-  if (netcomp::load_language_files(language, pack_dir, "", "", "", byte_order, 2) !=
-          netcomp::LoadResult::kLoaded ||
+  const netcomp::ExpansionSettings settings;  // the front end's
+  if (vrz::language::load_language_files(language, pack_dir, "", "", "",
+                                         vrz::language::PronunciationSource::kPackLexicon) !=
+          vrz::language::LoadResult::kLoaded ||
       netcomp::parse_grammar_text(kGrammar, settings.silence, parsed) !=
           netcomp::ParseResult::kParsed ||
       netcomp::expand_network(settings, language, parsed.network, expansion) !=
@@ -119,10 +120,12 @@ bool run_stages(const std::string& pack_dir, int byte_order, bool force_conversi
     return false;
   }
   const auto& header = language.model.header;
-  const int mean_switch = force_conversion || header.byte_means != 0;
-  const int variance_switch = force_conversion || header.byte_variances != 0;
-  const netcomp::OutputSettings output{setup().output_dir, {mean_switch, variance_switch},
-                                       byte_order};
+  const netcomp::ByteVectors byte_vectors{force_conversion || header.byte_means != 0,
+                                          force_conversion || header.byte_variances != 0};
+  netcomp::OutputSettings output;
+  output.dir = setup().output_dir;
+  output.byte_vectors = byte_vectors;
+  output.byte_order = byte_order;
   return netcomp::write_network_files(output, language.model, parsed.network, expansion) ==
          netcomp::WriteResult::kWritten;
 }
@@ -134,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Setup& s = setup();
   const std::size_t variant_count = s.packs.size();
   VariantPack& pack = s.packs[data[0] % variant_count];
-  const int byte_order = (data[0] / variant_count) & 1;
+  const vrz::Endian byte_order =
+      ((data[0] / variant_count) & 1) != 0 ? vrz::Endian::kLittle : vrz::Endian::kBig;
   const bool force_conversion = ((data[0] / variant_count / 2) & 1) != 0;
   write_edited_files(pack, data + 1, (size - 1) / kEditSize);
 

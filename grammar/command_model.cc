@@ -1,10 +1,8 @@
 #include "grammar/command_model.h"
 
 #include <boost/lexical_cast.hpp>
-#include <boost/tokenizer.hpp>
 
 #include "common/run_error.h"
-#include "config/config_lookup.h"
 
 namespace vrz {
 namespace {
@@ -27,26 +25,25 @@ void add_command_word(CommandContext& context, const std::string& line, const st
 
 }  // namespace
 
-std::string build_command(CommandContext& context, std::int32_t number,
-                          const std::string& section_marker, WordSequence& sequence) {
-  const std::string key = section_marker + boost::lexical_cast<std::string>(number) + ":";
-  const LineRange section = find_command_section(context.config_lines, key);
-  if (section.begin >= section.end) {
+std::string build_command(CommandContext& context, std::int32_t number, WordSequence& sequence) {
+  const CommandSection* section = context.configuration.command_section(static_cast<std::size_t>(number));
+  if (section == nullptr || section->empty()) {
     context.slot_table.emplace_back();
     return "";
   }
   std::string alternative;
-  const boost::char_separator<char> blanks(" ");
-  for (std::size_t i = section.begin; i < section.end; ++i) {
-    const std::string& line = context.config_lines[i];
+  for (std::size_t k = 0; k < section->line_count(); ++k) {
+    const std::string& line = context.configuration.line(section->begin + k);
     context.slot_table.emplace_back();
-    for (const std::string& word : boost::tokenizer<boost::char_separator<char>>(line, blanks)) {
+    for (const std::string& word : command_words(line)) {
       add_command_word(context, line, word, context.slot_table.back());
       sequence.push_back(word);
     }
-    alternative += "      " + line + (i + 1 == section.end ? " |" : " |\n");
+    alternative += "      " + line + (k + 1 == section->line_count() ? " |" : " |\n");
   }
-  if (section.end - section.begin >= 2) throw RunError::error(ExitStatus::kCommandSectionLines, "Too many slots for " + key);
+  if (section->line_count() >= 2) {
+    throw RunError::error(ExitStatus::kCommandSectionLines, "Too many slots for " + section->key);
+  }
   context.settings.add_command_line(alternative.substr(0, alternative.size() - 1));
   return alternative;
 }

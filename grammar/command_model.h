@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config_syntax.h"
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "config/settings_table.h"
 #include "vocab/extension_registry.h"
 #include "vocab/vocabulary.h"
@@ -27,7 +27,7 @@ inline constexpr std::int32_t kCommandCount = static_cast<std::int32_t>(kCommand
 
 // What build_command works with besides the command itself.
 struct CommandContext {
-  const LineList& config_lines;
+  const Configuration& configuration;
   const Vocabulary& vocabulary;
   WordIndex& word_index;
   std::int32_t& next_word_number;
@@ -37,11 +37,10 @@ struct CommandContext {
   SettingsTable& settings;  // receives the command's recognition report line
 };
 
-// Builds command number `number` from the section marker + number + ":".
+// Builds command number `number` from its section of the configuration.
 // Returns the command's alternative text, empty for a missing or empty
 // command. Ends the run with error 8 (more than five words) or 9 (more than
 // one line).
-std::string build_command(CommandContext& context, std::int32_t number,
-                          const std::string& section_marker, WordSequence& sequence);
+std::string build_command(CommandContext& context, std::int32_t number, WordSequence& sequence);
 
 }  // namespace vrz

@@ -16,10 +16,11 @@ struct Built {
 
 Built build(GrammarWorld& w, std::int32_t number, std::int32_t& next) {
   std::vector<std::string> rule_lines;
-  CommandContext context{w.config, w.vocabulary, w.tables.word_index, next, w.tables.slot_table,
+  const Configuration configuration = Configuration::from_lines(w.config);
+  CommandContext context{configuration, w.vocabulary, w.tables.word_index, next, w.tables.slot_table,
                          w.registry, rule_lines, w.settings};
   Built built;
-  built.text = build_command(context, number, "__COMMAND", built.sequence);
+  built.text = build_command(context, number, built.sequence);
   return built;
 }
 

@@ -37,7 +37,6 @@ struct ModelWorld {
   std::vector<ModelExtension> extensions;  // the pack's extension table, in order
   std::int32_t fuzzy = 3;
   bool stabilizer = true;
-  bool stabilizer_off = false;
   bool optimizer_off = false;
   bool state_detection = true;
 };
@@ -276,13 +275,11 @@ class Model {
         r_.magic_words.push_back(variant);
         give(index, variant, counter);
       }
-      if (!w_.stabilizer_off) {
-        for (const char* s : {"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"}) {
-          if (!in(r_.magic_words, s) && vocab(s)) {
-            r_.magic_words.push_back(s);
-            give(index, s, counter);
-            if (stabilizer_) r_.exit_words.push_back(s);
-          }
+      for (const char* s : {"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"}) {
+        if (!in(r_.magic_words, s) && vocab(s)) {
+          r_.magic_words.push_back(s);
+          give(index, s, counter);
+          if (stabilizer_) r_.exit_words.push_back(s);
         }
       }
       if (stabilizer_ && r_.exit_words.empty()) {
@@ -560,7 +557,6 @@ class RandomWorlds {
     w.state_detection = chance(0.6);
     w.stabilizer = w.state_detection;
     w.optimizer_off = chance(0.2);
-    w.stabilizer_off = chance(0.05);
     w.config = configuration();
     return w;
   }
@@ -649,14 +645,17 @@ ModelResult run_real(const ModelWorld& world, const testutil::TempDir& pack) {
   GrammarOptions options;
   options.fuzzy = world.fuzzy;
   options.stabilizer = world.stabilizer;
-  options.stabilizer_off = world.stabilizer_off;
-  options.optimizer_off = world.optimizer_off;
+  options.optimizer = !world.optimizer_off;
   options.state_detection = world.state_detection;
   GrammarTables tables;
   testutil::PrintingSink messages;
-  GrammarInputs inputs{world.config, vocabulary, world.magic_table, registry, settings, messages};
-  testutil::EndedRun ended = testutil::run_until_ended(
-      [&] { r.grammar_text = generate_grammar(inputs, options, tables); });
+  const Configuration configuration = Configuration::from_lines(world.config);
+  const GrammarInputs inputs{configuration, vocabulary, world.magic_table, registry, settings, messages};
+  testutil::EndedRun ended = testutil::run_until_ended([&] {
+    GeneratedGrammar generated = generate_grammar(inputs, options);
+    r.grammar_text = std::move(generated.text);
+    tables = std::move(generated.tables);
+  });
   r.status = ended.status < 0 ? 0 : ended.status;
   r.printed = ended.out;
   r.grammar_lines = tables.grammar_lines;
@@ -667,15 +666,14 @@ ModelResult run_real(const ModelWorld& world, const testutil::TempDir& pack) {
   r.exit_words = tables.exit_words;
   r.magic_line_list = tables.magic_line_list;
   r.recognition_lines = settings.recognition_lines;
-  r.stabilizer = options.stabilizer;
+  r.stabilizer = tables.stabilizer;
   return r;
 }
 
 std::string describe(const ModelWorld& w) {
   std::string text = "fuzzy " + std::to_string(w.fuzzy) + " stabilizer " +
                      std::to_string(w.stabilizer) + " optimizer_off " +
-                     std::to_string(w.optimizer_off) + " stabilizer_off " +
-                     std::to_string(w.stabilizer_off) + "\n";
+                     std::to_string(w.optimizer_off) + "\n";
   for (const std::string& line : w.config) text += "  " + line + "\n";
   return text;
 }

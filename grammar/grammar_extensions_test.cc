@@ -24,7 +24,7 @@ TEST(GrammarExtensions, ExtensionUsedTwiceGivesOneRuleAndOneId) {
   for (bool optimizer_off : {false, true}) {
     GrammarWorld w;
     add_numbers(w);
-    w.options.optimizer_off = optimizer_off;
+    w.options.optimizer = !optimizer_off;
     w.config = config_with_commands({"LICHT NUMBER", "MUSIK NUMBER"});
     w.generate();
     const Lines& lines = w.tables.grammar_lines;
@@ -56,7 +56,7 @@ TEST(GrammarExtensions, SecondPassDefinesTheRuleAgain) {
   for (bool optimizer_off : {false, true}) {
     GrammarWorld w;
     add_numbers(w);
-    w.options.optimizer_off = optimizer_off;
+    w.options.optimizer = !optimizer_off;
     w.config = config_with_commands({"LICHT NUMBER", "V6"});
     std::string text = w.generate();
     EXPECT_NE(text.find("\nNUMBER ---> (    \n EINS | ZWEI\n\n)."), std::string::npos)

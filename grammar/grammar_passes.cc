@@ -4,8 +4,9 @@
 
 namespace vrz {
 
-std::string generate_grammar(const GrammarInputs& inputs, GrammarOptions& options,
-                             GrammarTables& tables) {
+GeneratedGrammar generate_grammar(const GrammarInputs& inputs, const GrammarOptions& options) {
+  GeneratedGrammar generated;
+  GrammarTables& tables = generated.tables;
   write_grammar(inputs, options, tables);
   if (!tables.conflict_words.empty()) {
     tables.clear_pass_outputs();
@@ -13,12 +14,11 @@ std::string generate_grammar(const GrammarInputs& inputs, GrammarOptions& option
     write_grammar(inputs, options, tables);
     if (!tables.conflict_words.empty()) throw RunError::error(ExitStatus::kMagicWordAsCommand, "Magic word cannot be used for a command.");
   }
-  std::string text;
   for (std::size_t i = 0; i < tables.grammar_lines.size(); ++i) {
-    if (i) text += "\n";
-    text += tables.grammar_lines[i];
+    if (i) generated.text += "\n";
+    generated.text += tables.grammar_lines[i];
   }
-  return text;
+  return generated;
 }
 
 }  // namespace vrz

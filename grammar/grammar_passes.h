@@ -8,10 +8,15 @@
 
 namespace vrz {
 
-// Runs the passes and returns the grammar text (the lines joined by line
-// feeds, none after the last). Ends the run with error 18 when a collision
-// survives the second pass.
-std::string generate_grammar(const GrammarInputs& inputs, GrammarOptions& options,
-                             GrammarTables& tables);
+// What generation makes: the grammar text for the network compiler and the
+// tables of the last pass, which the command and settings file is made from.
+struct GeneratedGrammar {
+  std::string text;  // the lines joined by line feeds, none after the last
+  GrammarTables tables;
+};
+
+// Runs the passes. Ends the run with error 18 when a collision survives the
+// second pass.
+GeneratedGrammar generate_grammar(const GrammarInputs& inputs, const GrammarOptions& options);
 
 }  // namespace vrz

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/run_error.h"
-#include "config/config_lookup.h"
 #include "grammar/grammar_optimizer.h"
 #include "vocab/magic_word_variants.h"
 
@@ -20,17 +19,17 @@ std::string join(const std::vector<std::string>& words, const std::string& separ
   return text;
 }
 
-// Positions of the magic-word lines: [begin, end).
-std::pair<std::size_t, std::size_t> find_magic_section(const GrammarInputs& inputs,
-                                                       const GrammarOptions& options) {
-  const LineList& lines = inputs.config_lines;
-  std::size_t marker = find_line(lines, 0, options.magic_marker);
-  if (marker == lines.size()) throw RunError::error(ExitStatus::kMagicWordSection, "Wrong grammar for Magic Word");
-  if (marker + 1 == lines.size()) throw RunError::error(ExitStatus::kMagicWordSection, "Magic Word is missing");
-  inputs.settings.add_magic_word_line(lines[marker + 1]);
-  std::size_t end = find_line(lines, marker + 1, options.command_marker);
-  if (end - (marker + 1) > 2) throw RunError::error(ExitStatus::kMagicWordSection, "Too many Magic Words");
-  return {marker + 1, end};
+// The magic-word section, with its first line noted for the report.
+const MagicSection& magic_section(const GrammarInputs& inputs) {
+  const Configuration& configuration = inputs.configuration;
+  const std::optional<MagicSection>& section = configuration.magic_section();
+  if (!section) throw RunError::error(ExitStatus::kMagicWordSection, "Wrong grammar for Magic Word");
+  if (section->begin == configuration.lines().size()) {
+    throw RunError::error(ExitStatus::kMagicWordSection, "Magic Word is missing");
+  }
+  inputs.settings.add_magic_word_line(configuration.line(section->begin));
+  if (section->size() > 2) throw RunError::error(ExitStatus::kMagicWordSection, "Too many Magic Words");
+  return *section;
 }
 
 // The variants the fuzzy value asks for, less those already accepted and
@@ -44,24 +43,22 @@ void add_variants(const std::vector<std::string>& variants, const GrammarOptions
   }
 }
 
-void add_stabilizer_words(const GrammarInputs& inputs, GrammarOptions& options,
-                          GrammarTables& tables, std::int32_t& next) {
-  if (!options.stabilizer_off) {
-    for (const std::string& word : options.stabilizer_words) {
-      if (word.empty() || holds(tables.magic_words, word)) continue;
-      if (is_in_vocabulary(word, inputs.vocabulary, nullptr) != 0) continue;
-      tables.magic_words.push_back(word);
-      give_next_number(tables.word_index, word, next);
-      if (options.stabilizer) tables.exit_words.push_back(word);
-    }
+void add_stabilizer_words(const GrammarInputs& inputs, GrammarTables& tables, std::int32_t& next) {
+  for (const std::string_view stabilizer : kStabilizerWords) {
+    const std::string word(stabilizer);
+    if (holds(tables.magic_words, word)) continue;
+    if (is_in_vocabulary(word, inputs.vocabulary, nullptr) != 0) continue;
+    tables.magic_words.push_back(word);
+    give_next_number(tables.word_index, word, next);
+    if (tables.stabilizer) tables.exit_words.push_back(word);
   }
-  if (options.stabilizer && tables.exit_words.empty()) {
-    options.stabilizer = false;
+  if (tables.stabilizer && tables.exit_words.empty()) {
+    tables.stabilizer = false;
     inputs.messages.warning(WarningCode::kLimitedPack, " *** Used Lexibank is limited *** ");
   }
 }
 
-void add_magic_word(const GrammarInputs& inputs, GrammarOptions& options, GrammarTables& tables,
+void add_magic_word(const GrammarInputs& inputs, const GrammarOptions& options, GrammarTables& tables,
                     const std::string& line, std::int32_t& next) {
   auto entry = inputs.magic_table.find(line);
   if (entry == inputs.magic_table.end()) {
@@ -72,7 +69,7 @@ void add_magic_word(const GrammarInputs& inputs, GrammarOptions& options, Gramma
   if (entry->second.size() <= 5) throw RunError::internal(InternalError::kTooFewVariants);
   tables.magic_line_list.push_back(line);
   add_variants(entry->second, options, tables, next);
-  add_stabilizer_words(inputs, options, tables, next);
+  add_stabilizer_words(inputs, tables, next);
 }
 
 std::string entry_alternatives(const GrammarInputs& inputs, const GrammarTables& tables) {
@@ -83,27 +80,27 @@ std::string entry_alternatives(const GrammarInputs& inputs, const GrammarTables&
   return join(accepted, " | ");
 }
 
-void append_frame(const GrammarInputs& inputs, const GrammarOptions& options, GrammarTables& tables) {
+void append_frame(const GrammarInputs& inputs, GrammarTables& tables) {
   tables.grammar_lines.push_back("start( _Entry ).");
   tables.grammar_lines.push_back("_Entry   ---> (" + entry_alternatives(inputs, tables) + " ) | _KO .");
-  if (options.stabilizer) {
-    tables.grammar_lines.push_back(options.exits_rule + " ---> ( " + join(tables.exit_words, " | ") +
-                                   " ) .");
+  if (tables.stabilizer) {
+    tables.grammar_lines.push_back(std::string(kExitsRule) + " ---> ( " +
+                                   join(tables.exit_words, " | ") + " ) .");
   }
   tables.grammar_lines.push_back("_KO   ---> (");
 }
 
 // Builds the 40 commands; returns the word sequences of those that exist.
-std::vector<WordSequence> build_commands(const GrammarInputs& inputs, const GrammarOptions& options,
-                                         GrammarTables& tables, bool first_pass, std::int32_t& next,
+std::vector<WordSequence> build_commands(const GrammarInputs& inputs, GrammarTables& tables,
+                                         bool first_pass, std::int32_t& next,
                                          std::vector<std::string>& extension_rule_lines) {
-  CommandContext context{inputs.config_lines, inputs.vocabulary, tables.word_index, next,
+  CommandContext context{inputs.configuration, inputs.vocabulary, tables.word_index, next,
                          tables.slot_table,   inputs.registry,   extension_rule_lines,
                          inputs.settings};
   std::vector<WordSequence> sequences;
   for (std::int32_t n = 1; n <= kCommandCount; ++n) {
     WordSequence sequence;
-    std::string text = build_command(context, n, options.command_marker, sequence);
+    std::string text = build_command(context, n, sequence);
     if (text.empty()) continue;
     tables.grammar_lines.push_back(text);
     if (first_pass && sequence.size() == 1) tables.conflict_words.push_back(sequence[0]);
@@ -136,32 +133,33 @@ void GrammarTables::clear_pass_outputs() {
   magic_line_list.clear();
 }
 
-void write_grammar(const GrammarInputs& inputs, GrammarOptions& options, GrammarTables& tables) {
+void write_grammar(const GrammarInputs& inputs, const GrammarOptions& options, GrammarTables& tables) {
   const bool first_pass = tables.conflict_words.empty();
+  if (first_pass) tables.stabilizer = options.stabilizer;
   // Every pass defines each extension rule that it names.
   inputs.registry.forget_expansions();
   std::int32_t next = 0;
   give_next_number(tables.word_index, "_SIL", next);
 
-  const auto [begin, end] = find_magic_section(inputs, options);
-  for (std::size_t i = begin; i < end; ++i) {
-    add_magic_word(inputs, options, tables, inputs.config_lines[i], next);
+  const MagicSection& magic = magic_section(inputs);
+  for (std::size_t i = magic.begin; i < magic.end; ++i) {
+    add_magic_word(inputs, options, tables, inputs.configuration.line(i), next);
   }
   WordIndex base_index = tables.word_index;
   const std::int32_t base_counter = next;
 
-  append_frame(inputs, options, tables);
+  append_frame(inputs, tables);
   std::vector<std::string> base_lines = tables.grammar_lines;
   std::vector<std::string> extension_rule_lines;
   std::vector<WordSequence> sequences =
-      build_commands(inputs, options, tables, first_pass, next, extension_rule_lines);
+      build_commands(inputs, tables, first_pass, next, extension_rule_lines);
   keep_collisions(tables);
 
-  if (!options.optimizer_off) {
+  if (options.optimizer) {
     inputs.registry.forget_expansions();
     OptimizerInput optimizer{base_index,        tables.word_index, base_lines,
                              tables.slot_table, sequences,         base_counter};
-    optimize_commands(optimizer, {options.stabilizer, options.state_detection, options.exits_rule},
+    optimize_commands(optimizer, {tables.stabilizer, options.state_detection, std::string(kExitsRule)},
                       inputs.registry);
     tables.grammar_lines = std::move(base_lines);
     tables.word_index = std::move(base_index);

@@ -4,14 +4,13 @@
 // rule), together with the tables the command and settings file needs.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/message_sink.h"
-#include "config/config_syntax.h"
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "config/settings_table.h"
 #include "grammar/command_model.h"
 #include "vocab/extension_registry.h"
@@ -20,25 +19,20 @@
 
 namespace vrz {
 
-// The run-wide values the writer reads. The writer clears `stabilizer` when no
-// stabilizer word is in the vocabulary.
+// The rule the stabilizer words form, named after each command's last word.
+inline constexpr std::string_view kExitsRule = "_EXITS";
+
+// The run-wide choices of the user that shape the grammar.
 struct GrammarOptions {
-  std::int32_t fuzzy = 3;
-  bool stabilizer = true;
-  bool stabilizer_off = false;
-  bool optimizer_off = false;
-  bool state_detection = true;
-  std::array<std::string, 3> stabilizer_words{std::string(kStabilizerWords[0]),
-                                              std::string(kStabilizerWords[1]),
-                                              std::string(kStabilizerWords[2])};
-  std::string exits_rule = "_EXITS";
-  std::string magic_marker{kMagicMarker};
-  std::string command_marker{kCommandMarker};
+  std::int32_t fuzzy = 3;        // magic-word variants to add (above 7: all seven)
+  bool stabilizer = true;        // the stabilizer words may follow a command
+  bool optimizer = true;         // commands with a common first word share a tree
+  bool state_detection = true;   // a command may also end before its last word
 };
 
 // The inputs of a generation pass; the driver owns them for the whole run.
 struct GrammarInputs {
-  const LineList& config_lines;
+  const Configuration& configuration;
   const Vocabulary& vocabulary;
   const MagicWordTable& magic_table;
   ExtensionRegistry& registry;
@@ -55,12 +49,15 @@ struct GrammarTables {
   std::vector<std::string> conflict_words;  // carried into the second pass
   std::vector<std::string> exit_words;
   std::vector<std::string> magic_line_list;
+  // The stabilizer rule is written: as the options ask, until the vocabulary
+  // turns out to hold no stabilizer word. Carried into the second pass.
+  bool stabilizer = true;
 
   // Empties every list of the pass except conflict_words.
   void clear_pass_outputs();
 };
 
 // One generation pass. It is a first pass when conflict_words is empty.
-void write_grammar(const GrammarInputs& inputs, GrammarOptions& options, GrammarTables& tables);
+void write_grammar(const GrammarInputs& inputs, const GrammarOptions& options, GrammarTables& tables);
 
 }  // namespace vrz

@@ -45,7 +45,7 @@ TEST(GrammarWriter, EightLineConfigurationWithOptimizer) {
 TEST(GrammarWriter, EightLineConfigurationWithoutOptimizer) {
   GrammarWorld w;
   w.config = config_with_commands({"LICHT AN", "LICHT AUS", "MUSIK"});
-  w.options.optimizer_off = true;
+  w.options.optimizer = false;
   w.generate();
   EXPECT_EQ(w.tables.grammar_lines,
             (Lines{"start( _Entry ).", kEntry, kExits, "_KO   ---> (", "      LICHT AN |",
@@ -74,10 +74,11 @@ TEST(GrammarWriter, FuzzyChoosesVariantsFromPositionSixDown) {
     GrammarWorld w;
     w.magic_table["COMPUTER"] = c.variants;
     w.options.fuzzy = c.fuzzy;
-    w.options.stabilizer_off = true;
     w.config = config_with_commands({"MUSIK"});
     w.generate();
-    EXPECT_EQ(w.tables.magic_words, c.expected) << c.fuzzy;
+    Lines expected = c.expected;
+    expected.insert(expected.end(), {"MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"});
+    EXPECT_EQ(w.tables.magic_words, expected) << c.fuzzy;
   }
 }
 
@@ -113,7 +114,7 @@ TEST(GrammarWriter, NoStabilizerWordInVocabulary) {
               "LICHT AUS"};
   testutil::CapturedOutput captured;
   w.generate();
-  EXPECT_FALSE(w.options.stabilizer);
+  EXPECT_FALSE(w.tables.stabilizer);
   EXPECT_EQ(captured.out(),
             "\n  !!!! Warning !!!!\n   *** Used Lexibank is limited *** \n  WC:20\n"
             "\n  !!!! Warning !!!!\n  Used Lexibank is compatible, but may not use all features "
@@ -138,13 +139,14 @@ TEST(GrammarWriter, MagicSectionDirectlyFollowedByCommand) {
 TEST(GrammarWriter, EmptyVariantIsLeftOutOfEntryWithWarning) {
   GrammarWorld w;
   w.magic_table["COMPUTER"] = {"V0", "V1", "V2", "V3", "V4", "", "V6"};
-  w.options.stabilizer_off = true;
   w.options.stabilizer = false;
   w.config = config_with_commands({"MUSIK"});
   testutil::CapturedOutput captured;
   w.generate();
-  EXPECT_EQ(w.tables.magic_words, (Lines{"COMPUTER", "V6", "", "V4"}));
-  EXPECT_EQ(w.tables.grammar_lines[1], "_Entry   ---> (COMPUTER | V6 | V4 ) | _KO .");
+  EXPECT_EQ(w.tables.magic_words,
+            (Lines{"COMPUTER", "V6", "", "V4", "MIRANDOL", "PARLOVERSUM", "UNTERHALTUNG"}));
+  EXPECT_EQ(w.tables.grammar_lines[1],
+            "_Entry   ---> (COMPUTER | V6 | V4 | MIRANDOL | PARLOVERSUM | UNTERHALTUNG ) | _KO .");
   EXPECT_NE(captured.out().find("WC:5"), std::string::npos);
 }
 

@@ -1,4 +1,3 @@
-#include "config/config_syntax.h"
 #include "inspect/inspector_cli.h"
 
 #include <filesystem>
@@ -14,6 +13,8 @@
 
 #include "cmake/release_version.h"
 #include "common/directory_kind.h"
+#include "config/config_syntax.h"
+#include "config/fuzzy_option.h"
 #include "inspect/dot_writer.h"
 #include "inspect/network_check.h"
 #include "inspect/package_dump.h"
@@ -244,7 +245,7 @@ int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   po::options_description options = json_option();
   options.add_options()("source,d", po::value<std::string>(), "the language pack")(
       "wordlist,w", po::value<std::string>(), "the vocabulary instead of the pack's LRS-41.bin")(
-      "fuzzy,z", po::value<unsigned>()->default_value(kDefaultFuzzy), "as the compiler's --fuzzy")(
+      "fuzzy,z", po::value<FuzzyValue>(), "as the compiler's --fuzzy")(
       "disable-optimizer,o", "as the compiler's --disable-optimizer");
   auto parsed = parse(args, options, err);
   if (!parsed) return kBadCommandLine;
@@ -256,7 +257,9 @@ int lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   LintOptions lint_options;
   lint_options.pack_dir = parsed->values["source"].as<std::string>();
   if (parsed->values.count("wordlist")) lint_options.word_list = parsed->values["wordlist"].as<std::string>();
-  lint_options.fuzzy = static_cast<std::int32_t>(std::min(parsed->values["fuzzy"].as<unsigned>(), 7u));
+  if (parsed->values.count("fuzzy")) {
+    lint_options.fuzzy = static_cast<std::int32_t>(parsed->values["fuzzy"].as<FuzzyValue>().value);
+  }
   if (parsed->values.count("disable-optimizer")) lint_options.optimizer = Optimizer::kOff;
   const LintResult result = lint_configuration(parsed->target, lint_options);
   if (parsed->values.count("json")) {

@@ -240,7 +240,7 @@ Document package_document(const Package& package, const std::string& only_file) 
     return file_entry(package.scale, [](const std::vector<std::uint16_t>& v) { return Document{{"values", v}}; });
   });
   return Document{{"package", package.dir},
-                  {"byte order", package.byte_order == ByteOrder::kLowFirst ? "low byte first" : "high byte first"},
+                  {"byte order", package.byte_order == Endian::kLittle ? "low byte first" : "high byte first"},
                   {"files", files}};
 }
 

@@ -2,10 +2,10 @@
 // pass the check.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "config/config_syntax.h"
+#include "e2e/program_run.h"
 #include "inspect/network_check.h"
 #include "proof/package.h"
 #include "testutil/paths.h"
@@ -17,13 +17,14 @@ using namespace vrz::proof;  // the package readers and the proof of what it hea
 namespace {
 
 TEST(WholeRun, TheEverydayExamplePackageHoldsTogether) {
-  const std::string source = testutil::source_root().string();
   testutil::TempDir out;
   const std::filesystem::path package = out.path() / "SD";
-  const std::string command = "'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + VRZ_DEMO_PACK_DIR +
-                              "' -c '" + std::string(source) + "/examples/everyday.cfg' -s '" +
-                              package.string() + "' > '" + out.file("run.log") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << testutil::read_file(out.file("run.log"));
+  const e2e::ProgramRun run = e2e::run_program(
+      e2e::compiler_program(),
+      {"-d", e2e::demo_pack().string(), "-c",
+       (testutil::source_root() / "examples" / "everyday.cfg").string(), "-s", package.string()},
+      out.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
   const CheckResult result = check_package(load_package(package.string()), stabilizer_word_list());
   EXPECT_TRUE(result.holds()) << format_check_result(package.string(), result);
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 std::optional<Bytes> read_file_bytes(const std::string& path) {
   // Only a regular file is read: a pipe, a device or a directory in the pack
@@ -25,4 +25,4 @@ std::optional<Bytes> read_file_bytes(const std::string& path) {
   return bytes;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

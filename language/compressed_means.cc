@@ -5,7 +5,7 @@
 #include "language/byte_reader.h"
 #include "language/model_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
@@ -15,7 +15,7 @@ bool read_short_counted(const std::string& path, bool skip_unused, std::uint64_t
                         std::uint16_t& count, std::vector<std::uint16_t>& values) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint16_t unused = 0;
   if (!reader.u16(count) || (skip_unused && !reader.u16(unused))) return false;
   return reader.u16s(count * width, values);
@@ -24,7 +24,7 @@ bool read_short_counted(const std::string& path, bool skip_unused, std::uint64_t
 bool read_correction_numbers(const std::string& path, std::vector<std::uint16_t>& words) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint32_t count = 0;
   return reader.u32(count) && reader.u16s(count, words);
 }
@@ -70,4 +70,4 @@ bool read_compressed_means(const std::string& model_dir, std::uint32_t dimension
   return true;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -7,11 +7,11 @@
 
 #include "language/model_tables.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // Fills means with 16-bit vectors of the given dimension. False when a file is
 // missing or short, or a class or correction number is beyond its table.
 bool read_compressed_means(const std::string& model_dir, std::uint32_t dimension,
                            VectorTable& means);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -6,7 +6,7 @@
 
 #include "language/edit_script.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace fmt = dictionary_format;
 
@@ -141,4 +141,4 @@ bool DictionaryEntryReader::mark_operations(std::size_t shared) {
   return true;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -14,7 +14,7 @@
 
 #include "language/dictionary_format.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 class DictionaryEntryReader {
  public:
@@ -62,4 +62,4 @@ class DictionaryEntryReader {
   std::array<bool, kMaxScriptSize + 2> starts_{};
 };
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vrz::netcomp::dictionary_format {
+namespace vrz::language::dictionary_format {
 
 // Ends every entry but the last; byte 0 of the dictionary bytes is one too.
 inline constexpr std::uint8_t kSeparator = 0xFF;
@@ -37,4 +37,4 @@ inline constexpr std::uint8_t kInsertFirst = 0x80;   // 0x80..0xBF, 2 bytes
 inline constexpr std::uint8_t kInsertLast = 0xBF;
 // Anything else but the separator deletes (1 byte).
 
-}  // namespace vrz::netcomp::dictionary_format
+}  // namespace vrz::language::dictionary_format

@@ -2,7 +2,7 @@
 
 #include "language/dictionary_format.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace fmt = dictionary_format;
 
@@ -54,4 +54,4 @@ PhoneSequence apply_edit_script(const PhoneSequence& base, std::span<const std::
   return out;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -8,7 +8,7 @@
 
 #include "language/dictionary_format.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // Phone numbers in order; a number equal to the phone count is "sp", 255 a
 // name that was not found.
@@ -30,4 +30,4 @@ bool is_complete_script(std::span<const std::uint8_t> script);
 // phones plus deleted phones, so a deletion does not move later targets.
 PhoneSequence apply_edit_script(const PhoneSequence& base, std::span<const std::uint8_t> script);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

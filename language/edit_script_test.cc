@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 struct ScriptCase {
@@ -41,4 +41,4 @@ TEST(EditScript, CompleteScriptsEndWithAWholeOperation) {
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -1,6 +1,6 @@
 #include "language/language_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 void free_language_data(LanguageData& data) {
   data.model.tables.clear();
@@ -8,15 +8,12 @@ void free_language_data(LanguageData& data) {
 }
 
 LoadResult load_language_files(LanguageData& data, const std::string& language_dir,
-                        const std::string& language_subdir, const std::string& lexicon_subdir,
-                        const std::string& model_subdir, int byte_order, int mode_flags) {
-  data.byte_order = byte_order;
+                               const std::string& language_subdir,
+                               const std::string& lexicon_subdir, const std::string& model_subdir,
+                               PronunciationSource source) {
   free_language_data(data);
-  data.mode_flags = mode_flags;
-
   data.lexicon = std::make_unique<Lexicon>();
-  if (data.lexicon->load_lexicon(language_dir, language_subdir, lexicon_subdir,
-                                 mode_flags & 0xFF) != 0) {
+  if (data.lexicon->load_lexicon(language_dir, language_subdir, lexicon_subdir, source) != 0) {
     data.lexicon.reset();
     return LoadResult::kLexiconUnreadable;
   }
@@ -33,4 +30,4 @@ LoadResult load_language_files(LanguageData& data, const std::string& language_d
   return LoadResult::kModelUnreadable;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

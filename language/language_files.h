@@ -8,12 +8,10 @@
 #include "language/lexicon.h"
 #include "language/model_loader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // Everything loaded from the language directory: lexicon and acoustic model.
 struct LanguageData {
-  int byte_order = 0;     // non-zero: 16-bit output values low byte first
-  int mode_flags = 0;
   std::unique_ptr<Lexicon> lexicon;
   int boundary_phone = 0;  // the lexicon's phone count: the number of "sp"
   AcousticModel model;     // header, tables, work tables, context-free flag
@@ -28,10 +26,11 @@ enum class LoadResult {
 };
 
 LoadResult load_language_files(LanguageData& data, const std::string& language_dir,
-                        const std::string& language_subdir, const std::string& lexicon_subdir,
-                        const std::string& model_subdir, int byte_order, int mode_flags);
+                               const std::string& language_subdir,
+                               const std::string& lexicon_subdir, const std::string& model_subdir,
+                               PronunciationSource source);
 
 // Frees every model table and work table; may run more than once.
 void free_language_data(LanguageData& data);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

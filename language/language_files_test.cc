@@ -6,7 +6,7 @@
 
 #include "testutil/temp_dir.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 using testutil::TempDir;
@@ -68,7 +68,9 @@ class LanguageFilesTest : public ::testing::Test {
     for (const auto& [name, bytes] : files) dir.write(name, bytes);
   }
   void remove(const std::string& name) { std::filesystem::remove(dir.file(name)); }
-  LoadResult load(int mode = 2) { return load_language_files(data, dir.path().string(), "", "", "", 1, mode); }
+  LoadResult load(PronunciationSource source = PronunciationSource::kPackLexicon) {
+    return load_language_files(data, dir.path().string(), "", "", "", source);
+  }
 
   TempDir dir;
   LanguageData data;
@@ -79,8 +81,6 @@ TEST_F(LanguageFilesTest, LoadsEveryTable) {
   ASSERT_EQ(load(), LoadResult::kLoaded);
   ASSERT_TRUE(data.lexicon);
   EXPECT_EQ(data.boundary_phone, 3);
-  EXPECT_EQ(data.byte_order, 1);
-  EXPECT_EQ(data.mode_flags, 2);
   const ModelTables& t = data.model.tables;
   EXPECT_FALSE(data.model.context_free);
   EXPECT_EQ(data.model.header.dimension, 2);
@@ -339,8 +339,9 @@ TEST_F(LanguageFilesTest, LexiconFailureIsResultTwo) {
   EXPECT_EQ(load(), LoadResult::kLexiconUnreadable);
   EXPECT_FALSE(data.lexicon);
   write(small_pack());
-  EXPECT_EQ(load(1), LoadResult::kLexiconUnreadable) << "mode bit 1 clear asks for a pronouncer";
+  EXPECT_EQ(load(PronunciationSource::kExternalPronouncer), LoadResult::kLexiconUnreadable)
+      << "no letter-to-sound pronouncer";
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

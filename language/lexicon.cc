@@ -5,7 +5,7 @@
 
 #include "language/byte_reader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
@@ -60,13 +60,13 @@ void Lexicon::release() {
 }
 
 int Lexicon::load_lexicon(const std::string& language_dir, const std::string& subdir1,
-                          const std::string& subdir2, int mode_flags) {
+                          const std::string& subdir2, PronunciationSource source) {
   try {
     release();
     language_dir_ = language_dir;
     subdir1_ = subdir1;
     subdir2_ = subdir2;
-    const int result = load(mode_flags);
+    const int result = load(source);
     if (result != 0) release();
     return result;
   } catch (const std::bad_alloc&) {
@@ -75,8 +75,8 @@ int Lexicon::load_lexicon(const std::string& language_dir, const std::string& su
   }
 }
 
-int Lexicon::load(int mode_flags) {
-  external_ = (mode_flags & 2) == 0;
+int Lexicon::load(PronunciationSource source) {
+  external_ = source == PronunciationSource::kExternalPronouncer;
   std::string base = language_dir_ + "/" + subdir1_;
   // There is no letter-to-sound pronouncer to load.
   if (external_) return 1;
@@ -238,4 +238,4 @@ int Lexicon::next_pronunciation(PhoneSequence& out, std::string* text) {
   }
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

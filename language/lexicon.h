@@ -13,12 +13,17 @@
 #include "language/edit_script.h"
 #include "language/pronunciation_dictionary.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // The lexicon's files in the language directory.
 inline constexpr const char* kAlphabetFile = "LRS-14.bin";
 inline constexpr const char* kPhoneTableFile = "LRS-13.bin";
 inline constexpr const char* kDictionaryFile = "LRS-12.bin";
+
+// Where the words' pronunciations come from: the pack's own lexicon (its
+// dictionary and edit scripts), or an external letter-to-sound pronouncer,
+// which this compiler does not have, so that a load asking for it fails.
+enum class PronunciationSource { kExternalPronouncer, kPackLexicon };
 
 class Lexicon {
  public:
@@ -27,14 +32,11 @@ class Lexicon {
   static constexpr std::uint8_t kPhoneNotFound = 255;
   static constexpr int kLetterCodes = 256;
 
-  // Mode bit 1 clear asks for the letter-to-sound pronouncer, which this
-  // compiler does not have, so the load then fails; the other bits change
-  // nothing. Returns 0; 1 when the alphabet or the
-  // dictionary is missing or malformed, a phone name is too long or the
-  // pronouncer is asked for; 2 when memory ran out. A failed load leaves the
-  // lexicon empty.
+  // Returns 0; 1 when the alphabet or the dictionary is missing or
+  // malformed, a phone name is too long or the external pronouncer is asked
+  // for; 2 when memory ran out. A failed load leaves the lexicon empty.
   int load_lexicon(const std::string& language_dir, const std::string& subdir1,
-                   const std::string& subdir2, int mode_flags);
+                   const std::string& subdir2, PronunciationSource source);
 
   // Variant 0 gives the base pronunciation; variant n >= 1 the n-th dictionary
   // entry of the word applied to it. Returns 0; 1 when a byte of the word is
@@ -67,7 +69,7 @@ class Lexicon {
   void release();
 
  private:
-  int load(int mode_flags);
+  int load(PronunciationSource source);
   bool read_alphabet(const std::string& path);
   bool read_phone_table(const std::string& path);
   // The word's dictionary key: the word itself, or its letter codes when the
@@ -94,4 +96,4 @@ class Lexicon {
 // Upper-cases ASCII and locale letters by the process's character classes.
 std::string upper_case_word(const std::string& word);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -4,7 +4,7 @@
 
 #include "testutil/temp_dir.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 using testutil::TempDir;
@@ -34,7 +34,9 @@ class LexiconTest : public ::testing::Test {
     dir.write("LRS-13.bin", phones);
     dir.write("LRS-12.bin", dictionary_file(dictionary_data));
   }
-  int load(int mode = 2) { return lexicon.load_lexicon(dir.path().string(), "", "", mode); }
+  int load(PronunciationSource source = PronunciationSource::kPackLexicon) {
+    return lexicon.load_lexicon(dir.path().string(), "", "", source);
+  }
 
   TempDir dir;
   Lexicon lexicon;
@@ -134,8 +136,8 @@ TEST_F(LexiconTest, WideAlphabetKeysAreLetterCodes) {
 
 TEST_F(LexiconTest, LoadFailures) {
   write_pack("A B C E L", "a b", kDictionary);
-  EXPECT_EQ(load(0), 1) << "no letter-to-sound pronouncer";
-  EXPECT_EQ(load(3), 0) << "mode bit 0 changes nothing";
+  EXPECT_EQ(load(PronunciationSource::kExternalPronouncer), 1) << "no letter-to-sound pronouncer";
+  EXPECT_EQ(load(), 0);
   PhoneSequence phones;
   EXPECT_EQ(lexicon.lookup_pronunciation("ABE", 1, phones), 0);
   EXPECT_EQ(phones, (PhoneSequence{5, 7}));
@@ -212,4 +214,4 @@ TEST_F(LexiconTest, MalformedDictionariesFailTheLoad) {
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

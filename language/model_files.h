@@ -8,7 +8,7 @@
 
 #include "common/package_layout.h"
 
-namespace vrz::netcomp::model_files {
+namespace vrz::language::model_files {
 
 // The compiler's table of numbered model files, in its order; the loader
 // reads positions 0 to 8.
@@ -53,4 +53,4 @@ inline constexpr std::uint8_t kQuestionRightContext = 0x80;
 inline constexpr std::uint16_t kPackedCountMask = 0x00FF;
 inline constexpr int kPackedSetShift = 8;
 
-}  // namespace vrz::netcomp::model_files
+}  // namespace vrz::language::model_files

@@ -4,7 +4,7 @@
 
 #include "language/byte_reader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 HeaderRead read_model_header(const std::string& path, ModelHeader& header) {
   const auto bytes = read_file_bytes(path);
@@ -12,7 +12,7 @@ HeaderRead read_model_header(const std::string& path, ModelHeader& header) {
     header = ModelHeader();
     return HeaderRead::defaults;
   }
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::array<std::int32_t*, ModelHeader::kAllValues> fields = {
       &header.dimension,         &header.static_width, &header.byte_means,
       &header.byte_variances,    &header.mean_offset,  &header.reserved1,
@@ -36,4 +36,4 @@ bool header_is_supported(const ModelHeader& header) {
   return header.packed_counts == 0 || header.weight_mode != 0;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

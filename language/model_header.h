@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 struct ModelHeader {
   // Fields in file order; the defaults apply when the pack has no header.
@@ -41,4 +41,4 @@ HeaderRead read_model_header(const std::string& path, ModelHeader& header);
 // weight mode (packed records hold no weights).
 bool header_is_supported(const ModelHeader& header);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -6,15 +6,15 @@
 #include "language/compressed_means.h"
 #include "language/model_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace {
 
 namespace files = model_files;
 
-bool read_element(ByteReader& reader, std::uint8_t& value) { return reader.u8(value); }
-bool read_element(ByteReader& reader, std::uint16_t& value) { return reader.u16(value); }
-bool read_element(ByteReader& reader, std::uint32_t& value) { return reader.u32(value); }
+bool read_element(ByteCursor& reader, std::uint8_t& value) { return reader.u8(value); }
+bool read_element(ByteCursor& reader, std::uint16_t& value) { return reader.u16(value); }
+bool read_element(ByteCursor& reader, std::uint32_t& value) { return reader.u32(value); }
 
 // A 32-bit count (a size in bytes when bytes_per_count is above 1), then the
 // values, taken as read: the count stays as declared and what the file lacks
@@ -25,7 +25,7 @@ bool read_taken_as_read(const std::string& path, CountedTable<T>& table,
   table.clear();
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint32_t declared = 0;
   reader.u32(declared);
   table.count = declared / bytes_per_count;
@@ -39,7 +39,7 @@ bool read_taken_as_read(const std::string& path, CountedTable<T>& table,
 bool read_vectors(const Bytes& bytes, std::uint32_t dimension, bool bytes_per_component,
                   VectorTable& table) {
   table.clear();
-  ByteReader reader(bytes);
+  ByteCursor reader(bytes);
   std::uint32_t count = 0;
   if (!reader.u32(count)) return false;
   const std::uint64_t total = std::uint64_t{count} * dimension;
@@ -49,13 +49,16 @@ bool read_vectors(const Bytes& bytes, std::uint32_t dimension, bool bytes_per_co
   table.dimension = dimension;
   table.bytes = bytes_per_component;
   table.components.resize(total);
-  // Every component is there (checked above): decode them in one tight loop.
-  const std::uint8_t* const at = bytes.data() + reader.position();
-  if (bytes_per_component) {
-    for (std::size_t i = 0; i < total; ++i) table.components[i] = at[i];
-  } else {
-    for (std::size_t i = 0; i < total; ++i) {
-      table.components[i] = static_cast<std::int16_t>(at[2 * i] | at[2 * i + 1] << 8);
+  // Every component is there (checked above).
+  for (std::int16_t& component : table.components) {
+    if (bytes_per_component) {
+      std::uint8_t byte = 0;
+      reader.u8(byte);
+      component = byte;
+    } else {
+      std::uint16_t word = 0;
+      reader.u16(word);
+      component = static_cast<std::int16_t>(word);
     }
   }
   return true;
@@ -64,7 +67,7 @@ bool read_vectors(const Bytes& bytes, std::uint32_t dimension, bool bytes_per_co
 bool read_scale(const std::string& path, std::uint32_t dimension, std::vector<std::uint16_t>& scale) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   return reader.u16s(2 * std::uint64_t{dimension}, scale);
 }
 
@@ -93,7 +96,7 @@ bool check_hmm_offsets(ModelTables& tables) {
 bool read_weights(const std::string& path, ModelTables& tables) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint32_t count = 0;
   return reader.u32(count) && reader.u16(tables.weight_stride) && reader.u16s(count, tables.weights);
 }
@@ -104,7 +107,7 @@ bool compute_mixture_starts(const std::string& path, const ModelHeader& header,
                             ModelTables& tables) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   if (!reader.u32(tables.mixture_count) || tables.mixture_count > kMaxModelTableCount) return false;
   tables.mixture_starts.resize(tables.mixture_count);
   std::uint64_t start = 0;
@@ -123,7 +126,7 @@ bool compute_mixture_starts(const std::string& path, const ModelHeader& header,
 bool read_silence_model(const std::string& path, std::vector<std::uint16_t>& silence) {
   const auto bytes = read_file_bytes(path);
   if (!bytes) return false;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint16_t count = 0;
   return reader.u16(count) && reader.u16s(count, silence);
 }
@@ -205,4 +208,4 @@ int load_acoustic_model(const std::string& model_dir, AcousticModel& model) {
   return result;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -10,7 +10,7 @@
 #include "language/model_header.h"
 #include "language/model_tables.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 struct AcousticModel {
   ModelHeader header;
@@ -33,4 +33,4 @@ inline constexpr int kAcousticModelByteMeansWithOffset = 5;
 // means with the mean offset (nothing after the header is read then).
 int load_acoustic_model(const std::string& model_dir, AcousticModel& model);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -2,7 +2,7 @@
 
 #include "language/model_files.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 MixtureRecord mixture_record_layout(const ModelHeader& header, std::uint32_t start,
                                     std::uint16_t first_value, std::uint16_t second_value) {
@@ -51,4 +51,4 @@ std::optional<MixtureRecord> mixture_record(const ModelHeader& header, const Mod
                                model.mixtures.at(std::uint64_t{start} + 1));
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

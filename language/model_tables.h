@@ -10,7 +10,7 @@
 
 #include "language/model_header.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // A table whose file declares count values. The file may hold fewer (such
 // files are taken as read): the values missing at its end read as 0, without
@@ -102,4 +102,4 @@ MixtureRecord mixture_record_layout(const ModelHeader& header, std::uint32_t sta
 std::optional<MixtureRecord> mixture_record(const ModelHeader& header, const ModelTables& model,
                                             std::uint32_t record);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -5,7 +5,7 @@
 #include "language/byte_reader.h"
 #include "language/dictionary_format.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 namespace fmt = dictionary_format;
 
@@ -134,7 +134,7 @@ int PronunciationDictionary::count_entries(std::string_view wanted) const {
 std::optional<PronunciationDictionary> read_pronunciation_dictionary(const std::string& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes) return std::nullopt;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   std::uint32_t length = 0;
   if (!reader.u32(length) || reader.remaining() < length) return std::nullopt;
   const std::size_t begin = reader.position();
@@ -143,4 +143,4 @@ std::optional<PronunciationDictionary> read_pronunciation_dictionary(const std::
   return dictionary;
 }
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

@@ -15,7 +15,7 @@
 
 #include "language/dictionary_entry_reader.h"
 
-namespace vrz::netcomp {
+namespace vrz::language {
 
 // Byte-by-byte comparison of signed bytes; a proper prefix sorts first.
 bool key_less(std::string_view a, std::string_view b);
@@ -80,4 +80,4 @@ class PronunciationDictionary {
 // malformed.
 std::optional<PronunciationDictionary> read_pronunciation_dictionary(const std::string& path);
 
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

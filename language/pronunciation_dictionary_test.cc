@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-namespace vrz::netcomp {
+namespace vrz::language {
 namespace {
 
 struct Entry {
@@ -133,4 +133,4 @@ TEST(PronunciationDictionary, EveryEntryAndEveryLookupMatchTheEntriesEncoded) {
 }
 
 }  // namespace
-}  // namespace vrz::netcomp
+}  // namespace vrz::language

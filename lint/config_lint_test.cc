@@ -117,6 +117,32 @@ TEST_F(DemoPack, FiveMistakesOnFiveLinesAreAllReportedWithTheirLines) {
   EXPECT_EQ(document["magic words"][0]["line"], 3);
 }
 
+// The compiler takes only 0 to 7 for its fuzzy value and refuses anything
+// else on the command line; the lint command refuses the same values with
+// the same message, so that it never says "will compile" of a run that
+// cannot start.
+TEST_F(DemoPack, LintTakesTheFuzzyValuesTheCompilerTakes) {
+  const std::string path =
+      dir_.write("home.cfg", "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n");
+  const std::string pack = pack_->path().string();
+  for (const std::string fuzzy : {"0", "7", "007", "8", "-1", "99", "4294967303", "abc"}) {
+    const char* argv[] = {inspect::kInspectorName, "lint", path.c_str(), "-d", pack.c_str(), "-z",
+                          fuzzy.c_str()};
+    std::ostringstream out, err;
+    const int status = inspect::run_inspector(7, argv, out, err);
+    const bool taken = fuzzy == "0" || fuzzy == "7" || fuzzy == "007";
+    if (taken) {
+      EXPECT_EQ(status, 0) << fuzzy << ": " << err.str();
+      EXPECT_TRUE(out.str().ends_with("the configuration will compile\n")) << fuzzy << ": " << out.str();
+    } else {
+      EXPECT_EQ(status, 3) << fuzzy;
+      EXPECT_EQ(out.str(), "") << fuzzy;
+      EXPECT_TRUE(err.str().starts_with("the argument ('" + fuzzy + "') for option '--fuzzy' is invalid\n"))
+          << err.str();
+    }
+  }
+}
+
 TEST_F(DemoPack, ACleanConfigurationWillCompile) {
   const LintResult result = lint(
       "__MAGIC WORD:\nCOMPUTER\n__COMMAND1:\nLIGHT ON\n__COMMAND2:\nVOLUME NUMBER PERCENT\n"

@@ -8,9 +8,6 @@
 namespace vrz::lint {
 namespace {
 
-// The compiler asks the lexicon with these mode flags: dictionary entries
-// only.
-constexpr int kLexiconMode = 2;
 // The longest pronunciation a word model holds.
 constexpr std::size_t kMaxWordPhones = 31;
 
@@ -91,23 +88,23 @@ std::vector<std::string> LintPack::extension_value_words(const std::string& key)
 
 std::optional<std::string> LintPack::phones_of(const std::string& word) {
   if (pronounce(word) != Pronunciation::kFine) return std::nullopt;
-  netcomp::PhoneSequence phones;
+  language::PhoneSequence phones;
   lexicon_->lookup_pronunciation(word, 1, phones);
   return std::string(phones.begin(), phones.end());
 }
 
 Pronunciation LintPack::pronounce(const std::string& word) {
   if (!lexicon_) {
-    lexicon_ = std::make_unique<netcomp::Lexicon>();
-    if (lexicon_->load_lexicon(pack_dir_, "", "", kLexiconMode) != 0) {
-      lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + netcomp::kDictionaryFile +
-                         ", " + netcomp::kPhoneTableFile + ", " + netcomp::kAlphabetFile +
+    lexicon_ = std::make_unique<language::Lexicon>();
+    if (lexicon_->load_lexicon(pack_dir_, "", "", language::PronunciationSource::kPackLexicon) != 0) {
+      lexicon_problem_ = std::string("the pack's pronunciation lexicon (") + language::kDictionaryFile +
+                         ", " + language::kPhoneTableFile + ", " + language::kAlphabetFile +
                          ") cannot be loaded";
     }
   }
   if (!lexicon_problem_.empty()) return Pronunciation::kNoLexicon;
   if (word.find('+') != std::string::npos) return Pronunciation::kMissing;
-  netcomp::PhoneSequence phones;
+  language::PhoneSequence phones;
   switch (lexicon_->lookup_pronunciation(word, 1, phones)) {
     case 0: break;
     case 4: return Pronunciation::kMissing;

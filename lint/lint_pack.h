@@ -68,7 +68,7 @@ class LintPack {
   };
   const ExtensionFile& extension_file(const std::string& key);
   std::map<std::string, ExtensionFile> extension_files_;
-  std::unique_ptr<netcomp::Lexicon> lexicon_;
+  std::unique_ptr<language::Lexicon> lexicon_;
   std::string lexicon_problem_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "config/config_lookup.h"
 #include "config/config_syntax.h"
 #include "config/settings_table.h"
 #include "lint/magic_word_ranking.h"
@@ -13,9 +12,19 @@ namespace vrz::lint {
 
 using std::to_string;
 
+Linter::Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
+    : configuration_(without_byte_order_mark(std::move(config))),
+      lines_(configuration_.lines()),
+      pack_(pack),
+      options_(options),
+      read_(lines_.size(), false),
+      is_key_line_(lines_.size(), false) {
+  for (const std::size_t index : configuration_.key_lines()) is_key_line_[index] = true;
+}
+
 std::vector<LintProblem> Linter::run() {
   rule_ = "continuation";
-  for (const ContinuationFault& fault : config_.continuation_faults) {
+  for (const ContinuationFault& fault : configuration_.continuation_faults()) {
     error_at(fault.line, continuation_message(fault));
   }
   // Each check names the problems it finds after itself.
@@ -39,9 +48,7 @@ std::vector<LintProblem> Linter::run() {
   return problems_;
 }
 
-std::size_t Linter::line_of(std::size_t index) const {
-  return index < config_.line_numbers.size() ? config_.line_numbers[index] : 0;
-}
+std::size_t Linter::line_of(std::size_t index) const { return configuration_.line_number(index); }
 
 void Linter::add_problem(std::size_t line, Severity severity, std::string message) {
   LintProblem& problem = problems_.emplace_back();
@@ -97,9 +104,8 @@ bool is_command_key_out_of_range(const std::string& key) {
 
 void Linter::check_keys() {
   const std::vector<std::string> keys = known_keys();
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string key = key_of_line(lines_[i]);
-    if (key.empty()) continue;
+  for (const std::size_t i : configuration_.key_lines()) {
+    const std::string key = configuration_.key_at(i);
     read_[i] = true;
     if (SettingsTable::is_setting_key(key) || SettingsTable::is_other_key(key)) {
       note_text_after_key(i, key);
@@ -112,7 +118,7 @@ void Linter::check_keys() {
     } else {
       error_suggesting(i, "unknown key \"" + key + "\"", key, suggest_among(keys, key));
     }
-    if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
+    if (i + 1 < lines_.size() && !is_key_line_[i + 1]) read_[i + 1] = true;
   }
 }
 
@@ -120,7 +126,7 @@ void Linter::check_keys() {
 void Linter::note_text_after_key(std::size_t i, const std::string& key) {
   if (key == "__FUZZY:") {
     warning(i, "__FUZZY: has no effect; the compiler's --fuzzy option sets the fuzzy value");
-    if (i + 1 < lines_.size() && key_of_line(lines_[i + 1]).empty()) read_[i + 1] = true;
+    if (i + 1 < lines_.size() && !is_key_line_[i + 1]) read_[i + 1] = true;
     return;
   }
   const std::size_t colon = lines_[i].find(':');
@@ -131,20 +137,19 @@ void Linter::note_text_after_key(std::size_t i, const std::string& key) {
 }
 
 void Linter::check_settings() {
-  for (const std::string& key : SettingsTable::setting_keys()) {
-    const std::size_t at = find_line(lines_, 0, key);
-    if (at == lines_.size()) continue;
-    if (at + 1 == lines_.size()) {
-      warning(at, key + " is the last line, so it has no value; the default " +
-                      SettingsTable::default_word(key) + " applies");
+  for (const SettingLine& setting : configuration_.setting_lines()) {
+    if (!setting.key_line) continue;
+    const std::string& key = setting.key;
+    if (!setting.value_line) {
+      warning(*setting.key_line, key + " is the last line, so it has no value; the default " +
+                                     SettingsTable::default_word(key) + " applies");
     } else {
-      read_[at + 1] = true;
-      check_setting_value(at + 1, key, lines_[at + 1]);
+      read_[*setting.value_line] = true;
+      check_setting_value(*setting.value_line, key, lines_[*setting.value_line]);
     }
-    const std::size_t again = find_line(lines_, at + 1, key);
-    if (again != lines_.size()) {
-      warning(again, key + " is given again; only the first one (line " + to_string(line_of(at)) +
-                         ") counts");
+    if (setting.repeated_key_line) {
+      warning(*setting.repeated_key_line, key + " is given again; only the first one (line " +
+                                              to_string(line_of(*setting.key_line)) + ") counts");
     }
   }
 }
@@ -155,36 +160,35 @@ void Linter::check_setting_value(std::size_t i, const std::string& key, const st
   std::string list;
   for (const std::string& word : allowed) list += (list.empty() ? "" : ", ") + word;
   std::string message = "\"" + value + "\" is not a value of " + key;
-  if (!key_of_line(value).empty()) message += " (a key line stands where its value belongs)";
+  if (is_key_line_[i]) message += " (a key line stands where its value belongs)";
   error_suggesting(i, message + "; allowed: " + list, value, suggest_among(allowed, value));
 }
 
 void Linter::check_magic_section() {
-  const std::size_t marker = find_line(lines_, 0, std::string(kMagicMarker));
-  if (marker == lines_.size()) {
+  const std::optional<MagicSection>& section = configuration_.magic_section();
+  if (!section) {
     error_at(0, "no \"__MAGIC WORD:\" line; the compiler stops with \"Wrong grammar for Magic Word\"");
     return;
   }
-  if (marker + 1 == lines_.size()) {
-    error(marker, "the magic word is missing below \"__MAGIC WORD:\"");
+  if (section->begin == lines_.size()) {
+    error(section->marker, "the magic word is missing below \"__MAGIC WORD:\"");
     return;
   }
-  const std::size_t end = find_line(lines_, marker + 1, std::string(kCommandMarker));
-  if (end == marker + 1) {
+  if (section->size() == 0) {
     // The grammar's entry rule is then an empty choice, which the network
     // compiler cannot parse.
-    error(marker, "no magic word between \"__MAGIC WORD:\" and the first command; the compiler "
-                  "stops with \"Grammar doesnot fit to pre-learned vocabulary\"");
+    error(section->marker, "no magic word between \"__MAGIC WORD:\" and the first command; the compiler "
+                           "stops with \"Grammar doesnot fit to pre-learned vocabulary\"");
     return;
   }
-  if (end - marker - 1 > kMaxMagicWords) {
-    error(marker + 1 + kMaxMagicWords,
+  if (section->size() > kMaxMagicWords) {
+    error(section->begin + kMaxMagicWords,
           "more than two magic words: every line between \"__MAGIC WORD:\" and the first command "
           "counts as one (settings belong after the commands)");
   }
-  for (std::size_t i = marker + 1; i < end; ++i) {
+  for (std::size_t i = section->begin; i < section->end; ++i) {
     read_[i] = true;
-    if (key_of_line(lines_[i]).empty()) add_magic_word(i, lines_[i]);
+    if (!is_key_line_[i]) add_magic_word(i, lines_[i]);
   }
 }
 

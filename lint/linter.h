@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/line_reader.h"
 #include "lint/config_lint.h"
 #include "lint/lint_pack.h"
@@ -34,9 +35,7 @@ struct EntryWord {
 
 class Linter {
  public:
-  Linter(NumberedLines config, LintPack& pack, const LintOptions& options)
-      : config_(without_byte_order_mark(std::move(config))), lines_(config_.lines), pack_(pack),
-        options_(options), read_(lines_.size(), false) {}
+  Linter(NumberedLines config, LintPack& pack, const LintOptions& options);
 
   std::vector<LintProblem> run();
   // After run(): the magic words found in the pack's table, with the
@@ -63,7 +62,8 @@ class Linter {
   void add_magic_word(std::size_t i, const std::string& word);
   void add_entry(const EntryWord& entry);
   void check_commands();
-  void check_command(std::size_t number, std::size_t i);
+  void check_command_section(const CommandSection& section);
+  void check_command(const CommandSection& section);
   void report_unknown_word(std::size_t i, const std::string& word,
                            const std::vector<std::string>& command_words);
   void use_word(const std::string& word, std::size_t line);
@@ -80,11 +80,12 @@ class Linter {
   void check_pronunciations();
   void check_unread_lines();
 
-  NumberedLines config_;
+  Configuration configuration_;
   const LineList& lines_;
   LintPack& pack_;
   const LintOptions& options_;
   std::vector<bool> read_;
+  std::vector<bool> is_key_line_;
   std::vector<LintProblem> problems_;
   std::vector<HeardMagicWord> heard_magic_words_;
   std::vector<EntryWord> entries_;

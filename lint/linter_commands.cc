@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/config_lookup.h"
 #include "config/config_syntax.h"
 #include "config/settings_table.h"
 #include "vocab/pack_text_format.h"
@@ -12,38 +11,37 @@ namespace vrz::lint {
 using std::to_string;
 
 void Linter::check_commands() {
-  for (std::size_t n = 1; n <= kCommandKeys; ++n) {
-    const std::size_t key_line = find_line(lines_, 0, command_key(n));
-    if (key_line == lines_.size()) continue;
-    const std::size_t start = key_line + 1;
-    std::size_t end = find_line(lines_, start, ":");
-    if (end == lines_.size() && end - start > 1) {
-      --end;
-      read_[end] = true;
-      warning(end, "this line is left out: the last command of the file loses its last line "
-                   "when no key line follows it");
-    }
-    const std::size_t again = find_line(lines_, key_line + 1, command_key(n));
-    if (again != lines_.size()) {
-      error(again, command_key(n) + " is given again; the compiler keeps only the command below line " +
-                       to_string(line_of(key_line)) + " and would lose this one");
-      read_[again] = true;
-    }
-    if (start >= end) {
-      warning(key_line, "__COMMAND" + to_string(n) + ": has no command line below it");
-      continue;
-    }
-    for (std::size_t i = start; i < end; ++i) read_[i] = true;
-    if (end - start > 1) {
-      error(start + 1, "command " + to_string(n) + " has more than one line; a command is one "
-                       "line of up to five words");
-    }
-    check_command(n, start);
+  for (const CommandSection& section : configuration_.command_sections()) {
+    check_command_section(section);
   }
   if (commands_.empty()) error_at(0, "no command: at least one __COMMAND section is needed");
   for (const LintProblem& problem : repeated_command_problems(commands_, options_.optimizer)) {
     problems_.push_back(problem);
   }
+}
+
+void Linter::check_command_section(const CommandSection& section) {
+  if (section.lost_last_line) {
+    read_[section.end] = true;
+    warning(section.end, "this line is left out: the last command of the file loses its last line "
+                         "when no key line follows it");
+  }
+  if (section.repeated_key_line) {
+    error(*section.repeated_key_line,
+          section.key + " is given again; the compiler keeps only the command below line " +
+              to_string(line_of(section.key_line)) + " and would lose this one");
+    read_[*section.repeated_key_line] = true;
+  }
+  if (section.empty()) {
+    warning(section.key_line, "__COMMAND" + to_string(section.number) + ": has no command line below it");
+    return;
+  }
+  for (std::size_t i = section.begin; i < section.end; ++i) read_[i] = true;
+  if (section.line_count() > 1) {
+    error(section.begin + 1, "command " + to_string(section.number) +
+                                 " has more than one line; a command is one line of up to five words");
+  }
+  check_command(section);
 }
 
 namespace {
@@ -53,25 +51,15 @@ namespace {
 // of words is checked in the time of a short one.
 constexpr std::size_t kWordsExamined = 64;
 
-// The first words of a line (split at blanks, as the compiler splits
-// command words) and how many it has in all.
-std::vector<std::string> first_words(const std::string& line, std::size_t& total) {
-  std::vector<std::string> words;
-  total = 0;
-  for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;
-       at = line.find_first_not_of(' ', at)) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    if (total++ < kWordsExamined) words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 }  // namespace
 
-void Linter::check_command(std::size_t number, std::size_t i) {
+void Linter::check_command(const CommandSection& section) {
+  const std::size_t i = section.begin;
+  Command command{section.number, line_of(i), {}};
   std::size_t total = 0;
-  Command command{number, line_of(i), first_words(lines_[i], total)};
+  for (const std::string& word : command_words(lines_[i])) {
+    if (total++ < kWordsExamined) command.words.push_back(word);
+  }
   std::size_t recognized = 0;
   for (const std::string& word : command.words) {
     if (word.size() > kMaxWordLength) {
@@ -88,7 +76,7 @@ void Linter::check_command(std::size_t number, std::size_t i) {
   }
   if (total > kWordsExamined) recognized = total;
   if (recognized > kMaxCommandWords) {
-    error(i, "command " + to_string(number) + " has " + to_string(recognized) +
+    error(i, "command " + to_string(section.number) + " has " + to_string(recognized) +
                  " words; at most five are allowed");
   }
   commands_.push_back(std::move(command));

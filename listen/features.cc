@@ -18,13 +18,13 @@
 #include <string>
 #include <type_traits>
 
+#include "language/model_conventions.h"
 #include "listen/noise_floor.h"
-#include "netcomp/model_conventions.h"
 
 namespace vrz::listen {
 namespace {
 
-constexpr const auto& kModel = netcomp::model_conventions::kFrontEnd;
+constexpr const auto& kModel = language::model_conventions::kFrontEnd;
 
 // What the code below relies on in the conventions: 13 cepstra, the feature
 // type whose rows are cepstra, deltas and double deltas, and three streams

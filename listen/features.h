@@ -1,6 +1,6 @@
 // The listener's front end: the features the English pack's Gaussians were
 // trained on, computed from 16 kHz samples by the speech toolkit's own
-// feature library with the parameters of netcomp/model_conventions.h, so
+// feature library with the parameters of language/model_conventions.h, so
 // that a frame here is the frame the model's trainer saw.
 #pragma once
 

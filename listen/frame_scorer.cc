@@ -59,7 +59,6 @@ float FrameScorer::mixture_cost(std::size_t stream, std::uint32_t mixture) {
   }
   cost_[slot] = combined_cost(costs, kept);
   scored_in_frame_[slot] = frame_;
-  ++mixtures_scored_;
   return cost_[slot];
 }
 

@@ -18,7 +18,6 @@ class FrameScorer {
   // features: kStreams x kStreamWidth values, alive until the next call.
   void start_frame(const float* features);
   float state_cost(const NetworkNode& node, std::size_t emitting_state);
-  std::uint64_t mixtures_scored() const { return mixtures_scored_; }
 
  private:
   float mixture_cost(std::size_t stream, std::uint32_t mixture);
@@ -28,7 +27,6 @@ class FrameScorer {
   std::uint32_t frame_ = 0;
   std::vector<std::uint32_t> scored_in_frame_;  // per stream and mixture: frame + 1
   std::vector<float> cost_;
-  std::uint64_t mixtures_scored_ = 0;
 };
 
 // -ln Σ e^(-cost): how a mixture adds up the costs of its Gaussians.

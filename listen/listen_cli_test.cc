@@ -4,10 +4,11 @@
 // are no list, and bad command lines.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "e2e/program_run.h"
+#include "listen/listen_cli.h"
 #include "listen/testing/listener_run.h"
 #include "listen/testing/spoken_audio.h"
 #include "testutil/paths.h"
@@ -25,11 +26,11 @@ class ListenerStatuses : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testutil::TempDir;
-    const std::string compiler = VRZ_COMPILER_PATH;
     const auto compile = [&](const std::string& pack, const std::string& config, const std::string& out) {
-      const std::string command = "'" + compiler + "' -d '" + pack + "' -c '" + config + "' -s '" +
-                                  dir_->file(out) + "' -z 0 > /dev/null";
-      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      const e2e::ProgramRun run = e2e::run_program(
+          e2e::compiler_program(), {"-d", pack, "-c", config, "-s", dir_->file(out), "-z", "0"},
+          dir_->path());
+      ASSERT_EQ(run.status, 0) << run.out << run.err;
     };
     compile(VRZ_ENGLISH_PACK_DIR, (testutil::source_root() / "tools/english-pack/everyday.cfg").string(), "english");
     compile(VRZ_DEMO_PACK_DIR, (testutil::source_root() / "examples/everyday.cfg").string(), "demo");

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sndfile.h>
 
+#include "e2e/program_run.h"
 #include "listen/audio_input.h"
 #include "listen/testing/listener_run.h"
 #include "listen/testing/spoken_audio.h"
@@ -51,9 +52,10 @@ double seconds_of(const std::string& wav) { return std::get<AudioInput>(read_aud
 // The package of a configuration compiled with the English pack into the
 // folder package.
 void compile(const std::string& config, const std::string& package) {
-  const std::string command = "'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + VRZ_ENGLISH_PACK_DIR +
-                              "' -c '" + config + "' -s '" + package + "' -z 0 > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const e2e::ProgramRun run =
+      e2e::run_program(e2e::compiler_program(), {"-d", VRZ_ENGLISH_PACK_DIR, "-c", config, "-s", package, "-z", "0"},
+                       std::filesystem::path(package).parent_path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
 }
 
 // The everyday configuration in SD; a robot's, whose first command a real

@@ -2,18 +2,19 @@
 // with the English pack hears synthesised speech as its commands; a real
 // recording behind a noise gate, with stretches of exact zeros, is heard as
 // what it says, and digital silence alone as nothing; a network with one
-// successor taken away no longer hears the command behind it.
+// successor taken away no longer hears the command behind it. The program's
+// statuses and messages are tested in listen_cli_test.cc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <filesystem>
 #include <sstream>
 
+#include "e2e/program_run.h"
 #include "listen/audio_input.h"
 #include "listen/listen_cli.h"
 #include "listen/listening_session.h"
@@ -28,17 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void run_or_fail(const std::string& command, const testutil::TempDir& dir) {
-  const std::string logged = command + " > '" + dir.file("run.log") + "' 2>&1";
-  ASSERT_EQ(std::system(logged.c_str()), 0) << command << "\n" << testutil::read_file(dir.file("run.log"));
-}
-
 // Compiles a configuration at -z 0, as the evaluation does.
 std::string compile(const testutil::TempDir& dir, const std::string& pack, const std::string& config,
                     const std::string& name) {
   const std::string package = dir.file(name);
-  run_or_fail("'" + std::string(VRZ_COMPILER_PATH) + "' -d '" + pack + "' -c '" + config + "' -s '" +
-                  package + "' -z 0", dir);
+  const e2e::ProgramRun run =
+      e2e::run_program(e2e::compiler_program(), {"-d", pack, "-c", config, "-s", package, "-z", "0"},
+                       dir.path());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
   return package;
 }
 

@@ -164,7 +164,6 @@ float Search::best_exit(const Token& token, const HmmShape& hmm, std::size_t* fr
 
 SearchResult Search::finish() const {
   SearchResult result;
-  result.mixtures_scored = scorer_.mixtures_scored();
   std::int32_t history = kNoHistory;
   std::int32_t last_word = -1;  // the word the final state itself ends, if any
   for (std::uint32_t node : active_) {

@@ -26,7 +26,6 @@ struct SearchResult {
   bool sentence_ended = false;       // some path left a final state at the last frame
   std::vector<std::uint16_t> words;  // word positions, silence left out
   float cost = kImpossible;          // of the best sentence, in nats
-  std::uint64_t mixtures_scored = 0;
   bool out_of_time = false;  // stopped at the deadline
 };
 

@@ -10,7 +10,7 @@ namespace {
 // What the stages of one run make, each group filled by its own stage. It
 // lives on the heap: the model tables and the networks are large.
 struct StageData {
-  LanguageData language;
+  language::LanguageData language;
   ParsedGrammar parsed;
   ExpansionState expansion;
 };
@@ -18,19 +18,18 @@ struct StageData {
 // Parses the grammar text into the word network and expands that into the
 // state network.
 bool grammar_compiled(const CompileOptions& options, const std::string& text, StageData& data) {
-  if (parse_grammar_text(text, options.silence, data.parsed) != ParseResult::kParsed) {
+  if (parse_grammar_text(text, options.expansion.silence, data.parsed) != ParseResult::kParsed) {
     return false;
   }
-  const ExpansionSettings settings{options.variant_max, options.selection, options.silence,
-                                   options.mode_flags};
-  return expand_network(settings, data.language, data.parsed.network, data.expansion) ==
+  return expand_network(options.expansion, data.language, data.parsed.network, data.expansion) ==
          ExpandResult::kExpanded;
 }
 
 bool files_written(const CompileOptions& options, StageData& data) {
-  // Without switches nothing can be written.
-  if (!options.normalisation) return false;
-  const OutputSettings output{options.output_dir, *options.normalisation, options.byte_order};
+  // Without an answer on the byte vectors nothing can be written.
+  if (!options.byte_vectors) return false;
+  const OutputSettings output{options.output_dir, *options.byte_vectors, options.byte_order,
+                              options.switch_words_as_given};
   return write_network_files(output, data.language.model, data.parsed.network, data.expansion) ==
          WriteResult::kWritten;
 }
@@ -38,7 +37,7 @@ bool files_written(const CompileOptions& options, StageData& data) {
 CompileFailure run_stages(const CompileOptions& options, const std::string& text,
                           MessageSink& messages, LanguageLoader load, StageData& data) {
   if (load(data.language, options.language_dir, options.language_subdir, "", "",
-           options.byte_order, options.mode_flags) != LoadResult::kLoaded) {
+           options.expansion.source) != language::LoadResult::kLoaded) {
     messages.line("Files missing");
     return CompileFailure::kLanguageFiles;
   }

@@ -14,22 +14,25 @@
 namespace vrz::netcomp {
 
 // The stage that loads the language files; load_language_files in a run.
-using LanguageLoader = LoadResult (*)(LanguageData& data, const std::string& language_dir,
-                               const std::string& language_subdir,
-                               const std::string& lexicon_subdir,
-                               const std::string& model_subdir, int byte_order, int mode_flags);
+using LanguageLoader = language::LoadResult (*)(language::LanguageData& data,
+                                                const std::string& language_dir,
+                                                const std::string& language_subdir,
+                                                const std::string& lexicon_subdir,
+                                                const std::string& model_subdir,
+                                                language::PronunciationSource source);
 
+// What a compile run is asked for. The defaults are the front end's.
 struct CompileOptions {
   std::string output_dir;       // where the network and model files go
   std::string language_dir;     // the language pack
   std::string language_subdir;  // within it; empty for the pack itself
-  int variant_max = 1;          // pronunciation variants taken per word
-  int selection = 0;            // non-zero: each word's base pronunciation only
-  SilenceWord silence = SilenceWord::kAdded;  // "_SIL" and silence at every place
-  int byte_order = 0;           // non-zero: 16-bit values written low byte first
-  // Without switches nothing can be written: the write stage fails.
-  std::optional<NormalisationSwitches> normalisation;
-  int mode_flags = 1;           // bit 1 set: the pack's own pronunciation lexicon
+  ExpansionSettings expansion;  // how words become phones; "_SIL" and silence at every place
+  Endian byte_order = Endian::kLittle;  // of the 16-bit values of every file written
+  // Whether the package's vectors are bytes; without an answer nothing can
+  // be written: the write stage fails.
+  std::optional<ByteVectors> byte_vectors = ByteVectors{};
+  // The switch file's words as an argument vector gives them (see OutputSettings).
+  std::optional<SwitchWords> switch_words_as_given;
 };
 
 // Which stage failed, for a caller that says more about some failures.
@@ -44,6 +47,6 @@ struct CompileResult {
 };
 
 CompileResult compile_network(const CompileOptions& options, const std::string& grammar_text,
-                              MessageSink& messages, LanguageLoader load = &load_language_files);
+                              MessageSink& messages, LanguageLoader load = &language::load_language_files);
 
 }  // namespace vrz::netcomp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +28,7 @@ std::vector<std::string> arguments(std::size_t count, const std::string& languag
 struct LoadCall {
   int calls = 0;
   std::string language_dir, language_subdir, lexicon_subdir, model_subdir;
-  int byte_order = -1;
-  int mode_flags = -1;
+  std::optional<language::PronunciationSource> source;
 };
 LoadCall last_load;
 
@@ -41,12 +41,15 @@ const std::string& grammar_pack() {
   return pack;
 }
 
-LoadResult successful_load(LanguageData& data, const std::string& language_dir,
-                           const std::string& language_subdir, const std::string& lexicon_subdir,
-                           const std::string& model_subdir, int byte_order, int mode_flags) {
-  last_load = LoadCall{last_load.calls + 1, language_dir,  language_subdir, lexicon_subdir,
-                       model_subdir,        byte_order,    mode_flags};
-  return load_language_files(data, grammar_pack(), "", "", "", byte_order, 2);
+language::LoadResult successful_load(language::LanguageData& data, const std::string& language_dir,
+                                     const std::string& language_subdir,
+                                     const std::string& lexicon_subdir,
+                                     const std::string& model_subdir,
+                                     language::PronunciationSource source) {
+  last_load = LoadCall{last_load.calls + 1, language_dir, language_subdir, lexicon_subdir,
+                       model_subdir, source};
+  return language::load_language_files(data, grammar_pack(), "", "", "",
+                                       language::PronunciationSource::kPackLexicon);
 }
 
 const char* const kLoaded = " Language files sucessfully loaded \n";
@@ -87,19 +90,19 @@ TEST(CompileNetwork, StagesRunInOrderWithTheirElements) {
     std::vector<std::string> args;
     std::string grammar;
     std::string output;
-    int byte_order;
-    int mode_flags;
+    language::PronunciationSource source;
   } cases[] = {
       {"front end's vector", arguments(12, "/lang/"), kGrammar,
-       std::string(kLoaded) + kOutputError, 1, 2},
+       std::string(kLoaded) + kOutputError, language::PronunciationSource::kPackLexicon},
       {"five elements", arguments(5, "/lang/"), kGrammar, std::string(kLoaded) + kOutputError,
-       0, 1},
+       language::PronunciationSource::kExternalPronouncer},
       {"eleven elements", arguments(11, "/lang/"), kGrammar,
-       std::string(kLoaded) + kOutputError, 1, 1},
+       std::string(kLoaded) + kOutputError, language::PronunciationSource::kExternalPronouncer},
       {"thirteen elements", arguments(13, "/lang/"), kGrammar,
-       std::string("Invalid argument set\n") + kLoaded + kOutputError, 1, 2},
+       std::string("Invalid argument set\n") + kLoaded + kOutputError,
+       language::PronunciationSource::kPackLexicon},
       {"grammar that does not parse", arguments(12, "/lang/"), "start(x). x ---> ( ) .",
-       std::string(kLoaded) + kDoesNotFit, 1, 2},
+       std::string(kLoaded) + kDoesNotFit, language::PronunciationSource::kPackLexicon},
   };
   for (const auto& c : cases) {
     last_load = LoadCall{};
@@ -110,8 +113,7 @@ TEST(CompileNetwork, StagesRunInOrderWithTheirElements) {
     EXPECT_EQ(last_load.language_dir, "/lang/") << c.name;
     EXPECT_EQ(last_load.language_subdir + last_load.lexicon_subdir + last_load.model_subdir, "")
         << c.name;
-    EXPECT_EQ(last_load.byte_order, c.byte_order) << c.name;
-    EXPECT_EQ(last_load.mode_flags, c.mode_flags) << c.name;
+    EXPECT_EQ(last_load.source, c.source) << c.name;
   }
 }
 
@@ -180,6 +182,67 @@ TEST(CompileNetwork, DeeplyNestedGrammarsEndWithTheirStageLine) {
     const bool succeeds = std::string(c.outcome).empty();
     EXPECT_EQ(status, succeeds ? 0 : 1) << c.name;
     EXPECT_EQ(out.str(), succeeds ? written : std::string(kLoaded) + c.outcome) << c.name;
+  }
+}
+
+// The elements a vector holds become named options; the switch file records
+// the numbers as they were given.
+TEST(CompileNetwork, TheVectorsElementsBecomeNamedOptions) {
+  using language::PronunciationSource;
+  struct Expected {
+    int variant_max;
+    bool base_pronunciation_only;
+    SilenceWord silence;
+    PronunciationSource source;
+    Endian byte_order;
+    std::optional<ByteVectors> byte_vectors;
+    std::optional<SwitchWords> switch_words;
+  };
+  const struct {
+    std::vector<std::string> elements;  // from element 5 on
+    Expected expected;
+  } cases[] = {
+      {{"1", "0", "1", "1", "0", "0", "2"},
+       {1, false, SilenceWord::kAdded, PronunciationSource::kPackLexicon, Endian::kLittle,
+        ByteVectors{false, false}, SwitchWords{0, 0, 1}}},
+      {{}, {1, false, SilenceWord::kAdded, PronunciationSource::kExternalPronouncer, Endian::kBig,
+            std::nullopt, std::nullopt}},
+      {{"3", " +1", "0", "-1", "2", "0", "6"},
+       {3, true, SilenceWord::kLeftOut, PronunciationSource::kPackLexicon, Endian::kLittle,
+        ByteVectors{true, false}, SwitchWords{2, 0, -1}}},
+      {{"2", "0", "1", "0", "0", "70000"},
+       {2, false, SilenceWord::kAdded, PronunciationSource::kExternalPronouncer, Endian::kBig,
+        ByteVectors{false, true}, SwitchWords{0, 70000, 0}}},
+      {{"0", "1", "1", "1"},
+       {0, true, SilenceWord::kAdded, PronunciationSource::kExternalPronouncer, Endian::kLittle,
+        std::nullopt, std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"zadezuz", "quenda.grm", "out", "/lang/", "sub"};
+    args.insert(args.end(), c.elements.begin(), c.elements.end());
+    const CompileOptions options = compile_options(args);
+    const Expected& e = c.expected;
+    const std::string name = std::to_string(args.size()) + " elements";
+    EXPECT_EQ(options.output_dir, "out") << name;
+    EXPECT_EQ(options.language_dir, "/lang/") << name;
+    EXPECT_EQ(options.language_subdir, "sub") << name;
+    EXPECT_EQ(options.expansion.variant_max, e.variant_max) << name;
+    EXPECT_EQ(options.expansion.base_pronunciation_only, e.base_pronunciation_only) << name;
+    EXPECT_EQ(options.expansion.silence, e.silence) << name;
+    EXPECT_EQ(options.expansion.source, e.source) << name;
+    EXPECT_EQ(options.byte_order, e.byte_order) << name;
+    EXPECT_EQ(options.byte_vectors.has_value(), e.byte_vectors.has_value()) << name;
+    if (options.byte_vectors && e.byte_vectors) {
+      EXPECT_EQ(options.byte_vectors->means, e.byte_vectors->means) << name;
+      EXPECT_EQ(options.byte_vectors->variances, e.byte_vectors->variances) << name;
+    }
+    EXPECT_EQ(options.switch_words_as_given.has_value(), e.switch_words.has_value()) << name;
+    if (options.switch_words_as_given && e.switch_words) {
+      EXPECT_EQ(options.switch_words_as_given->mean_switch, e.switch_words->mean_switch) << name;
+      EXPECT_EQ(options.switch_words_as_given->variance_switch, e.switch_words->variance_switch)
+          << name;
+      EXPECT_EQ(options.switch_words_as_given->byte_order, e.switch_words->byte_order) << name;
+    }
   }
 }
 

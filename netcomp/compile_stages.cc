@@ -14,17 +14,17 @@
 namespace vrz::netcomp {
 namespace {
 
-bool forbidden_by_mode(const ExpansionSettings& settings) {
-  if ((settings.mode_flags & kModeStrictPronunciation) == 0) return false;
-  return settings.variant_max == 0 || settings.selection != 0;
+bool forbidden_by_lexicon(const ExpansionSettings& settings) {
+  if (settings.source != language::PronunciationSource::kPackLexicon) return false;
+  return settings.variant_max == 0 || settings.base_pronunciation_only;
 }
 
 // The network files, then the model files, then the optional conversion of
 // means and variances, then the switch file; false at the first that fails.
-bool write_all(const OutputSettings& output, AcousticModel& model, const WordNetwork& network,
+bool write_all(const OutputSettings& output, language::AcousticModel& model, const WordNetwork& network,
                const ExpansionState& expansion) {
-  const ModelHeader& header = model.header;
-  const bool low_byte_first = output.byte_order != 0;
+  const language::ModelHeader& header = model.header;
+  const bool low_byte_first = output.byte_order == Endian::kLittle;
   const std::vector<std::int32_t> no_states;
   const NetworkView view{
       header.streams,
@@ -42,19 +42,23 @@ bool write_all(const OutputSettings& output, AcousticModel& model, const WordNet
   if (write_model_files(output.dir, model, expansion.triphones.entries(), low_byte_first) != 0) {
     return false;
   }
-  const NormalisationSwitches& switches = output.normalisation;
-  if ((header.byte_means == 0 && switches.mean != 0) ||
-      (header.byte_variances == 0 && switches.variance != 0)) {
-    if (convert_model(output.dir, output.dir, switches.mean, switches.variance, header,
-                      low_byte_first) != 0) {
+  const ByteVectors& byte_vectors = output.byte_vectors;
+  if ((header.byte_means == 0 && byte_vectors.means) ||
+      (header.byte_variances == 0 && byte_vectors.variances)) {
+    if (convert_model(output.dir, output.dir, byte_vectors, header, low_byte_first) != 0) {
       return false;
     }
   }
-  return write_switch_file(output.dir, switches.mean, switches.variance, output.byte_order,
-                           low_byte_first);
+  return write_switch_file(output.dir, switch_words(output), low_byte_first);
 }
 
 }  // namespace
+
+SwitchWords switch_words(const OutputSettings& output) {
+  if (output.switch_words_as_given) return *output.switch_words_as_given;
+  return {output.byte_vectors.means ? 1 : 0, output.byte_vectors.variances ? 1 : 0,
+          output.byte_order == Endian::kLittle ? 1 : 0};
+}
 
 ParseResult parse_grammar_text(const std::string& text, SilenceWord silence,
                                ParsedGrammar& parsed) {
@@ -73,10 +77,10 @@ ParseResult parse_grammar_text(const std::string& text, SilenceWord silence,
   return parse_grammar(parsed) == 0 ? ParseResult::kParsed : ParseResult::kRejected;
 }
 
-ExpandResult expand_network(const ExpansionSettings& settings, const LanguageData& language,
+ExpandResult expand_network(const ExpansionSettings& settings, const language::LanguageData& language,
                             WordNetwork& network, ExpansionState& expansion) {
   expansion.clear_tables();
-  if (forbidden_by_mode(settings)) return ExpandResult::kForbiddenSettings;
+  if (forbidden_by_lexicon(settings)) return ExpandResult::kForbiddenSettings;
   expansion.settings = settings;
   expansion.grammar_word_count = static_cast<std::int32_t>(network.words.size());
   if (settings.variant_max > 1) {
@@ -99,11 +103,11 @@ ExpandResult expand_network(const ExpansionSettings& settings, const LanguageDat
   return built ? ExpandResult::kExpanded : ExpandResult::kFailed;
 }
 
-WriteResult write_network_files(const OutputSettings& output, AcousticModel& model,
+WriteResult write_network_files(const OutputSettings& output, language::AcousticModel& model,
                                 const WordNetwork& network, const ExpansionState& expansion) {
-  const ModelHeader& header = model.header;
-  if ((header.byte_means != 0 && output.normalisation.mean == 0) ||
-      (header.byte_variances != 0 && output.normalisation.variance == 0)) {
+  const language::ModelHeader& header = model.header;
+  if ((header.byte_means != 0 && !output.byte_vectors.means) ||
+      (header.byte_variances != 0 && !output.byte_vectors.variances)) {
     return WriteResult::kNeedsNormalisation;
   }
   try {

@@ -8,20 +8,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/lexicon.h"
 #include "netcomp/compile_error.h"
 #include "netcomp/state_network.h"
 #include "netcomp/word_network.h"
 
 namespace vrz::netcomp {
 
-// Mode-flag bit that forbids a variant maximum of 0 and a non-zero selection switch.
-inline constexpr int kModeStrictPronunciation = 2;
-
+// How words become phones. The pack's own lexicon forbids a variant
+// maximum of 0 and the base pronunciation only. The defaults are the front
+// end's.
 struct ExpansionSettings {
   int variant_max = 1;  // pronunciation variants taken per word
-  int selection = 0;    // non-zero: each word's base pronunciation
-  SilenceWord silence = SilenceWord::kLeftOut;
-  int mode_flags = 0;
+  bool base_pronunciation_only = false;  // each word's base pronunciation, no dictionary entry
+  SilenceWord silence = SilenceWord::kAdded;
+  language::PronunciationSource source = language::PronunciationSource::kPackLexicon;
 };
 
 struct ExpansionState {

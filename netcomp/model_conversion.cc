@@ -23,9 +23,9 @@ struct VectorFile {
 };
 
 std::optional<VectorFile> read_vector_file(const std::string& path, std::size_t dimension) {
-  const auto bytes = read_file_bytes(path);
+  const auto bytes = language::read_file_bytes(path);
   if (!bytes) return std::nullopt;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   VectorFile file;
   if (!reader.u16(file.count)) return std::nullopt;
   const std::size_t total = std::size_t{file.count} * 2 * dimension;
@@ -58,19 +58,20 @@ bool convert_vectors(const std::string& input_dir, const std::string& output_dir
 
 // "scale.bin" of the input: 4 × dimension values; all 0 when there is none.
 bool read_scale_buffer(const std::string& path, std::vector<std::uint16_t>& scale) {
-  const auto bytes = read_file_bytes(path);
+  const auto bytes = language::read_file_bytes(path);
   if (!bytes) return true;
-  ByteReader reader(*bytes);
+  ByteCursor reader(*bytes);
   if (reader.remaining() / 2 < scale.size()) return false;
   for (auto& value : scale) reader.u16(value);
   return true;
 }
 
-bool convert(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-             int variance_switch, const ModelHeader& header, bool low_byte_first) {
-  const auto dimension_file = read_file_bytes(input_dir + kDimensionInput);
+bool convert(const std::string& input_dir, const std::string& output_dir,
+             const ByteVectors& byte_vectors, const language::ModelHeader& header,
+             bool low_byte_first) {
+  const auto dimension_file = language::read_file_bytes(input_dir + kDimensionInput);
   if (!dimension_file) return false;
-  ByteReader dimension_reader(*dimension_file);
+  ByteCursor dimension_reader(*dimension_file);
   std::uint16_t dimension_value = 0;
   if (!dimension_reader.u16(dimension_value) || dimension_value == 0) return false;
   const std::size_t dimension = dimension_value;
@@ -80,7 +81,7 @@ bool convert(const std::string& input_dir, const std::string& output_dir, int me
   const std::span<std::uint16_t> mean_shifts = std::span(scale).first(2 * dimension);
   const std::span<std::uint16_t> variance_shifts = std::span(scale).last(2 * dimension);
   if (header.byte_means == 0) {
-    if (mean_switch != 0) {
+    if (byte_vectors.means) {
       if (!convert_vectors(input_dir, output_dir, kMeanConversionFile, dimension, low_byte_first,
                            mean_shifts)) {
         return false;
@@ -90,7 +91,7 @@ bool convert(const std::string& input_dir, const std::string& output_dir, int me
     }
   }
   if (header.byte_variances == 0) {
-    if (variance_switch != 0) {
+    if (byte_vectors.variances) {
       if (!convert_vectors(input_dir, output_dir, kVarianceConversionFile, dimension,
                            low_byte_first, variance_shifts)) {
         return false;
@@ -152,11 +153,11 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
   return result;
 }
 
-int convert_model(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-                  int variance_switch, const ModelHeader& header, bool low_byte_first) {
+int convert_model(const std::string& input_dir, const std::string& output_dir,
+                  const ByteVectors& byte_vectors, const language::ModelHeader& header,
+                  bool low_byte_first) {
   try {
-    return convert(input_dir, output_dir, mean_switch, variance_switch, header, low_byte_first) ? 0
-                                                                                                : 1;
+    return convert(input_dir, output_dir, byte_vectors, header, low_byte_first) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     return 1;
   }

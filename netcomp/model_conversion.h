@@ -12,6 +12,14 @@
 
 namespace vrz::netcomp {
 
+// Whether the package's mean and variance vectors are bytes: a model's 16-bit
+// vectors of that kind are then quantised on writing, and a model whose
+// vectors of that kind are bytes already can be written only so.
+struct ByteVectors {
+  bool means = false;
+  bool variances = false;
+};
+
 inline constexpr const char* kDimensionInput = "/dim.bin";
 inline constexpr const char* kMeanConversionFile = "/mu.bin";
 inline constexpr const char* kVarianceConversionFile = "/var.bin";
@@ -36,10 +44,11 @@ QuantisedVectors quantise_vectors(std::span<const std::int16_t> components, std:
                                   std::size_t dimension);
 
 // Reads the dimension from "dim.bin", the scale table, "mu.bin" and
-// "var.bin" (little-endian) from input_dir as the switches and the model's
-// vector kinds ask, and writes the quantised files and "scale.bin" to
+// "var.bin" (little-endian) from input_dir as the byte vectors and the
+// model's vector kinds ask, and writes the quantised files and "scale.bin" to
 // output_dir in the selected byte order. 0 on success, 1 on failure.
-int convert_model(const std::string& input_dir, const std::string& output_dir, int mean_switch,
-                  int variance_switch, const ModelHeader& header, bool low_byte_first);
+int convert_model(const std::string& input_dir, const std::string& output_dir,
+                  const ByteVectors& byte_vectors, const language::ModelHeader& header,
+                  bool low_byte_first);
 
 }  // namespace vrz::netcomp

@@ -77,10 +77,10 @@ TEST(ModelConversion, WritesQuantisedMeansAndTheirShifts) {
     dir.write("dim.bin", bytes_of({1}));
     dir.write("mu.bin", bytes_of({2, 0x1000, static_cast<std::uint16_t>(-0x2000), 0x0800, 0x0100}));
     if (!c.scale.empty()) dir.write("scale.bin", c.scale);
-    ModelHeader header;
+    language::ModelHeader header;
     header.byte_variances = c.byte_variances;
     const std::string path = dir.path().string();
-    ASSERT_EQ(convert_model(path, path, 1, 0, header, true), 0) << c.name;
+    ASSERT_EQ(convert_model(path, path, ByteVectors{true, false}, header, true), 0) << c.name;
     EXPECT_EQ(read_file(dir.file("mu.bin")), bytes_of({2, 0x40C0, 0x2002})) << c.name;
     EXPECT_EQ(read_file(dir.file("scale.bin")), bytes_of(c.scale_out)) << c.name;
   }
@@ -105,7 +105,7 @@ TEST(ModelConversion, MissingOrShortInputFails) {
     if (!c.mu.empty()) dir.write("mu.bin", c.mu);
     if (!c.scale.empty()) dir.write("scale.bin", c.scale);
     const std::string path = dir.path().string();
-    EXPECT_EQ(convert_model(path, path, 1, 0, ModelHeader(), true), 1) << c.name;
+    EXPECT_EQ(convert_model(path, path, ByteVectors{true, false}, language::ModelHeader(), true), 1) << c.name;
   }
 }
 

@@ -25,7 +25,7 @@ std::int16_t add_clamped(std::int16_t value, std::int16_t offset) {
 
 class ModelWriter {
  public:
-  ModelWriter(AcousticModel& model, std::span<const Triphone> triphones, bool low_byte_first)
+  ModelWriter(language::AcousticModel& model, std::span<const Triphone> triphones, bool low_byte_first)
       : header_(model.header),
         tables_(model.tables),
         work_(model.work),
@@ -176,7 +176,7 @@ class ModelWriter {
   // Gaussian count, then weight, mean number and variance number of each
   // Gaussian, whatever way the pack stores the weights.
   bool write_mixture(std::uint32_t record_number) {
-    const std::optional<MixtureRecord> record = mixture_record(header_, tables_, record_number);
+    const std::optional<language::MixtureRecord> record = language::mixture_record(header_, tables_, record_number);
     if (!record) return false;
     mixtures_.put(record->gaussians);
     for (std::uint32_t g = 0; g < record->gaussians; ++g) {
@@ -274,9 +274,9 @@ class ModelWriter {
     }
   }
 
-  const ModelHeader& header_;
-  ModelTables& tables_;
-  WorkTables& work_;
+  const language::ModelHeader& header_;
+  language::ModelTables& tables_;
+  language::WorkTables& work_;
   std::span<const Triphone> triphones_;
   const bool low_byte_first_;
   StateTying tying_;
@@ -290,7 +290,7 @@ class ModelWriter {
 
 }  // namespace
 
-int write_model_files(const std::string& output_dir, AcousticModel& model,
+int write_model_files(const std::string& output_dir, language::AcousticModel& model,
                       std::span<const Triphone> triphones, bool low_byte_first) {
   try {
     return ModelWriter(model, triphones, low_byte_first).write(output_dir) ? kWritten : kNotWritten;

@@ -21,7 +21,7 @@ namespace vrz::netcomp {
 
 // Added to the first static-width components of every 16-bit mean vector
 // when the model header asks for it.
-inline constexpr std::array<std::int16_t, ModelHeader::kMaxStaticWidth> kBuiltInMeanOffset = {
+inline constexpr std::array<std::int16_t, language::ModelHeader::kMaxStaticWidth> kBuiltInMeanOffset = {
     14951, -2789, -811, 1563, -3013, -1346, 973, -884, 355, -496, 91};
 
 // Byte vectors pack two components a word: the vector must hold exactly two
@@ -33,7 +33,7 @@ inline constexpr std::int32_t kByteComponentsPerWord = 2;
 // offset to the mean vectors it writes. 0 on success; 1 when a file cannot
 // be written, a value does not fit a word, an HMM record disagrees with its
 // use or a reference of the model data points outside its table.
-int write_model_files(const std::string& output_dir, AcousticModel& model,
+int write_model_files(const std::string& output_dir, language::AcousticModel& model,
                       std::span<const Triphone> triphones, bool low_byte_first);
 
 }  // namespace vrz::netcomp

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netcomp/state_tying.h"
+#include "testutil/file_words.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::netcomp {
@@ -19,12 +20,12 @@ using testutil::TempDir;
 using Words = std::vector<std::uint16_t>;
 
 template <typename T>
-CountedTable<T> counted(std::vector<T> values) {
-  return CountedTable<T>{static_cast<std::uint32_t>(values.size()), std::move(values)};
+language::CountedTable<T> counted(std::vector<T> values) {
+  return language::CountedTable<T>{static_cast<std::uint32_t>(values.size()), std::move(values)};
 }
 
-VectorTable vectors(std::uint32_t dimension, bool bytes, std::vector<std::int16_t> components) {
-  VectorTable table;
+language::VectorTable vectors(std::uint32_t dimension, bool bytes, std::vector<std::int16_t> components) {
+  language::VectorTable table;
   table.dimension = dimension;
   table.bytes = bytes;
   table.count = static_cast<std::uint32_t>(components.size() / dimension);
@@ -33,7 +34,7 @@ VectorTable vectors(std::uint32_t dimension, bool bytes, std::vector<std::int16_
 }
 
 // HMM records back to back, with their offsets.
-void set_hmms(AcousticModel& model, const std::vector<Words>& records) {
+void set_hmms(language::AcousticModel& model, const std::vector<Words>& records) {
   Words values;
   std::vector<std::uint32_t> offsets;
   for (const Words& record : records) {
@@ -45,7 +46,7 @@ void set_hmms(AcousticModel& model, const std::vector<Words>& records) {
 }
 
 // Mixture records back to back, laid out by the header's weight mode.
-void set_mixtures(AcousticModel& model, const std::vector<Words>& records) {
+void set_mixtures(language::AcousticModel& model, const std::vector<Words>& records) {
   Words values;
   model.tables.mixture_starts.clear();
   for (const Words& record : records) {
@@ -59,8 +60,8 @@ void set_mixtures(AcousticModel& model, const std::vector<Words>& records) {
 // One stream, dimension 2, no mean offset, no trees. Phones 0 and 1 have
 // HMMs 0 and 1 of one emitting state each; silence has HMM 2 with two,
 // tied to records 2 and 3.
-AcousticModel context_free_model() {
-  AcousticModel model;
+language::AcousticModel context_free_model() {
+  language::AcousticModel model;
   model.context_free = true;
   model.header.dimension = 2;
   model.header.static_width = 2;
@@ -77,21 +78,12 @@ AcousticModel context_free_model() {
 
 const std::vector<Triphone> kTwoPhones = {kSilenceTriphone, {0, 255, 255}, {1, 255, 255}};
 
-Words words_of(const std::string& bytes) {
-  Words words;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                               static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-  }
-  return words;
-}
-
 Words file_words(const TempDir& dir, const std::string& name) {
-  return words_of(read_file(dir.file(name)));
+  return testutil::file_words(dir.file(name));
 }
 
 TEST(ModelWriter, ContextFreeModelWordForWord) {
-  AcousticModel model = context_free_model();
+  language::AcousticModel model = context_free_model();
   TempDir out;
   ASSERT_EQ(write_model_files(out.path().string(), model, kTwoPhones, true), 0);
   // Units: silence (HMM 2, records 2 and 3), phone 0 (HMM 0, record 0),
@@ -115,7 +107,7 @@ TEST(ModelWriter, ContextFreeModelWordForWord) {
 // Without trees the emitting states are numbered phone by phone and,
 // within a phone, stream by stream.
 TEST(StateTying, ContextFreeNumbering) {
-  AcousticModel model;
+  language::AcousticModel model;
   model.context_free = true;
   model.header.streams = 2;
   // Emitting states: HMM 0 three, HMM 1 two, HMM 2 one, HMM 3 three.
@@ -145,8 +137,8 @@ TEST(StateTying, ContextFreeNumbering) {
 
 // Phone 0's tree: question 0, then leaf 3 (yes), leaf 5 (no); phone 1's
 // tree: leaf 1. One stream, one emitting state per phone.
-AcousticModel tree_model(Words question) {
-  AcousticModel model;
+language::AcousticModel tree_model(Words question) {
+  language::AcousticModel model;
   model.header.streams = 1;
   model.header.dimension = 2;
   model.header.mean_offset = 0;
@@ -168,7 +160,7 @@ TEST(StateTying, TreesAskAboutTheContexts) {
       {{2, 0x05, 0x83}, 0, 3, 5, 5}, {{1, 0x02}, 1, 2, 7, 1},
   };
   for (const auto& c : cases) {
-    const AcousticModel model = tree_model(c.question);
+    const language::AcousticModel model = tree_model(c.question);
     std::uint64_t tied = 99;
     EXPECT_EQ(StateTying(model).tie_state(c.phone, c.left, c.right, 0, 0, tied), 0);
     EXPECT_EQ(tied, c.tied) << c.question[1] << " " << c.phone << " " << c.left << " " << c.right;
@@ -178,35 +170,35 @@ TEST(StateTying, TreesAskAboutTheContexts) {
 TEST(StateTying, TreeDataOutsideItsTablesFails) {
   const struct {
     std::string name;
-    std::function<void(AcousticModel&)> damage;
+    std::function<void(language::AcousticModel&)> damage;
     std::int32_t phone, k;
   } cases[] = {
-      {"no tree for the state", [](AcousticModel&) {}, 0, 1},
-      {"no tree table entry for the phone", [](AcousticModel&) {}, 3, 0},
-      {"group beyond the tree table", [](AcousticModel& m) { m.tables.tree_table.values[0] = 9; },
+      {"no tree for the state", [](language::AcousticModel&) {}, 0, 1},
+      {"no tree table entry for the phone", [](language::AcousticModel&) {}, 3, 0},
+      {"group beyond the tree table", [](language::AcousticModel& m) { m.tables.tree_table.values[0] = 9; },
        0, 0},
       {"tree start beyond the tree data",
-       [](AcousticModel& m) { m.tables.tree_table.values[3] = 4; }, 0, 0},
-      {"question beyond the question table", [](AcousticModel& m) { m.tables.tree.values[0] = 1; },
+       [](language::AcousticModel& m) { m.tables.tree_table.values[3] = 4; }, 0, 0},
+      {"question beyond the question table", [](language::AcousticModel& m) { m.tables.tree.values[0] = 1; },
        0, 0},
       {"question offset beyond the questions",
-       [](AcousticModel& m) { m.tables.question_offsets.values[0] = 2; }, 0, 0},
+       [](language::AcousticModel& m) { m.tables.question_offsets.values[0] = 2; }, 0, 0},
       {"question list beyond the questions",
-       [](AcousticModel& m) { m.tables.questions.values[0] = 2; }, 0, 0},
+       [](language::AcousticModel& m) { m.tables.questions.values[0] = 2; }, 0, 0},
       {"subtree running off the tree data",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.tables.tree = counted(Words{0, 0, 0x8001});
        },
        0, 0},
       // Values the file lacks read as question 0: no leaf can follow.
       {"tree data shorter than its count",
-       [](AcousticModel& m) {
-         m.tables.tree = CountedTable<std::uint16_t>{0x7FFFFFFF, Words{0}};
+       [](language::AcousticModel& m) {
+         m.tables.tree = language::CountedTable<std::uint16_t>{0x7FFFFFFF, Words{0}};
        },
        0, 0},
   };
   for (const auto& c : cases) {
-    AcousticModel model = tree_model({1, 0x82});
+    language::AcousticModel model = tree_model({1, 0x82});
     c.damage(model);
     std::uint64_t tied = 0;
     EXPECT_EQ(StateTying(model).tie_state(c.phone, 2, 7, c.k, 0, tied), 1) << c.name;
@@ -214,8 +206,8 @@ TEST(StateTying, TreeDataOutsideItsTablesFails) {
 }
 
 // Tree model with a unit per triphone: both triphones of phone 0 use HMM 0.
-AcousticModel tree_model_with_tables(Words tree) {
-  AcousticModel model = tree_model({1, 0x02});
+language::AcousticModel tree_model_with_tables(Words tree) {
+  language::AcousticModel model = tree_model({1, 0x02});
   model.tables.tree = counted(std::move(tree));
   set_hmms(model, {{2, 1, 2, 3}, {2, 4, 5, 6}, {2, 7, 8, 9}});
   set_mixtures(model, {{2, 100, 0, 0, 101, 1, 0},
@@ -234,7 +226,7 @@ AcousticModel tree_model_with_tables(Words tree) {
 const std::vector<Triphone> kTreeTriphones = {kSilenceTriphone, {0, 2, 7}, {0, 7, 2}, {1, 40, 40}};
 
 TEST(ModelWriter, TriphonesSharingAnHmmWriteItOnce) {
-  AcousticModel model = tree_model_with_tables({0, 0x8000 + 3, 0x8000 + 5, 0x8000 + 1});
+  language::AcousticModel model = tree_model_with_tables({0, 0x8000 + 3, 0x8000 + 5, 0x8000 + 1});
   TempDir out;
   ASSERT_EQ(write_model_files(out.path().string(), model, kTreeTriphones, true), 0);
   // Units 1 and 2 start with the position of HMM 0's one record.
@@ -243,7 +235,7 @@ TEST(ModelWriter, TriphonesSharingAnHmmWriteItOnce) {
 }
 
 TEST(ModelWriter, TwoMixtureRecordsForEveryState) {
-  AcousticModel model = tree_model_with_tables({0, 0x8000 + 0, 0x8000 + 1, 0x8000 + 1});
+  language::AcousticModel model = tree_model_with_tables({0, 0x8000 + 0, 0x8000 + 1, 0x8000 + 1});
   TempDir out;
   ASSERT_EQ(write_model_files(out.path().string(), model, kTreeTriphones, true), 0);
   EXPECT_EQ(file_words(out, "boot5511.bin"), (Words{2, 0, 7}));
@@ -252,7 +244,7 @@ TEST(ModelWriter, TwoMixtureRecordsForEveryState) {
 }
 
 TEST(ModelWriter, BuiltInMeanOffsetIsClampedInTheLoadedTable) {
-  AcousticModel model = context_free_model();
+  language::AcousticModel model = context_free_model();
   model.header.mean_offset = 1;
   model.header.dimension = 4;
   model.tables.means = vectors(4, false, {32000, -32000, 5, 6, 0, 0, 0, 0, 100, 200, 300, 400});
@@ -284,7 +276,7 @@ TEST(ModelWriter, ByteComponentVectorsPairAcrossTheStaticWidth) {
       {0, 1, {}},
   };
   for (const auto& c : cases) {
-    AcousticModel model = context_free_model();
+    language::AcousticModel model = context_free_model();
     model.header.dimension = 16;
     model.header.static_width = c.static_width;
     model.header.byte_means = 1;
@@ -321,7 +313,7 @@ TEST(ModelWriter, WeightModesWriteInlineWeights) {
       {"packed count and weight set", 1, 1, {0x0102, 0, 0, 1, 1}},
   };
   for (const auto& c : cases) {
-    AcousticModel model = context_free_model();
+    language::AcousticModel model = context_free_model();
     model.header.weight_mode = c.weight_mode;
     model.header.packed_counts = c.packed;
     model.tables.weight_stride = 2;
@@ -339,51 +331,51 @@ TEST(ModelWriter, WeightModesWriteInlineWeights) {
 TEST(ModelWriter, ReferencesOutsideTheirTablesFailTheWrite) {
   const struct {
     std::string name;
-    std::function<void(AcousticModel&)> damage;
+    std::function<void(language::AcousticModel&)> damage;
   } cases[] = {
       {"silence record beyond the mixtures",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.tables.silence = {9, 3, 2};
        }},
       {"silence HMM beyond the HMMs",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.tables.silence = {2, 3, 7};
        }},
       {"silence HMM of another size",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.tables.silence = {2, 3, 0};
        }},
-      {"no silence model", [](AcousticModel& m) { m.tables.silence = {}; }},
-      {"mean beyond the means", [](AcousticModel& m) { m.tables.mixtures.values[2] = 3; }},
-      {"variance beyond the variances", [](AcousticModel& m) { m.tables.mixtures.values[3] = 2; }},
+      {"no silence model", [](language::AcousticModel& m) { m.tables.silence = {}; }},
+      {"mean beyond the means", [](language::AcousticModel& m) { m.tables.mixtures.values[2] = 3; }},
+      {"variance beyond the variances", [](language::AcousticModel& m) { m.tables.mixtures.values[3] = 2; }},
       {"variance without its constant",
-       [](AcousticModel& m) { m.tables.variance_constants = counted(Words{60}); }},
+       [](language::AcousticModel& m) { m.tables.variance_constants = counted(Words{60}); }},
       {"weight beyond the weight table",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.header.weight_mode = 1;
          m.tables.weight_stride = 2;
          m.tables.weights = {1, 2};
          set_mixtures(m, {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}});
        }},
       {"phone without an HMM",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          set_hmms(m, {{2, 1, 2, 3}, {3, 7, 8, 9, 10, 11, 12, 13, 14}});
        }},
       {"tied state beyond the mixtures",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          set_mixtures(m, {{1, 100, 0, 0}});
          m.tables.silence = {0, 0, 2};
        }},
-      {"negative stream count", [](AcousticModel& m) { m.header.streams = -1; }},
-      {"units beyond a word", [](AcousticModel& m) { m.header.streams = 30000; }},
+      {"negative stream count", [](language::AcousticModel& m) { m.header.streams = -1; }},
+      {"units beyond a word", [](language::AcousticModel& m) { m.header.streams = 30000; }},
       {"HMM record beyond a word",
-       [](AcousticModel& m) {
+       [](language::AcousticModel& m) {
          m.tables.hmms.count = 300 * 300 + 8;
          m.tables.hmms.values[0] = 300;
        }},
   };
   for (const auto& c : cases) {
-    AcousticModel model = context_free_model();
+    language::AcousticModel model = context_free_model();
     c.damage(model);
     TempDir out;
     EXPECT_EQ(write_model_files(out.path().string(), model, kTwoPhones, true), 1) << c.name;
@@ -391,7 +383,7 @@ TEST(ModelWriter, ReferencesOutsideTheirTablesFailTheWrite) {
 }
 
 TEST(ModelWriter, UnwritableDirectoryFails) {
-  AcousticModel model = context_free_model();
+  language::AcousticModel model = context_free_model();
   TempDir out;
   EXPECT_EQ(write_model_files(out.file("missing"), model, kTwoPhones, true), 1);
 }

@@ -13,6 +13,7 @@ namespace {
 
 using testing::describe_states;
 using testing::describe_triphones;
+using testing::expansion_with;
 using testing::LoadedEngine;
 using testing::PackRecipe;
 
@@ -56,8 +57,8 @@ TEST(NetworkExpansion, TriphonesOfWordsInTheirContext) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, c.model});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
-    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, 1), ExpandResult::kExpanded) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
+    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar), ExpandResult::kExpanded) << c.name;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.name;
   }
 }
@@ -66,27 +67,27 @@ TEST(NetworkExpansion, StatesFollowTheWordNetwork) {
   const struct {
     std::string name;
     std::string grammar;
-    int silence;
+    SilenceWord silence;
     std::string states;
   } cases[] = {
       // Word positions: _SIL 0, A 1. The silence of the end place comes
       // first, then A last phone first, then the start place's silence.
-      {"one word", "start(x). x ---> A .", 1,
+      {"one word", "start(x). x ---> A .", SilenceWord::kAdded,
        "states: 0:0/0[0] 1:2/1[0] 2:1/-[1] 3:0/0[2 3]\nstart: 2 3\nfinal: 0 1"},
       // The arc list runs B, A: B's state enters first, then A's first
       // state, then the place's silence, which leads to both and itself.
-      {"two words to the end", "start(x). x ---> A | B .", 1,
+      {"two words to the end", "start(x). x ---> A | B .", SilenceWord::kAdded,
        "states: 0:0/0[0] 1:3/2[0] 2:2/1[0] 3:1/-[2] 4:0/0[1 3 4]\nstart: 1 3 4\nfinal: 0 1 2"},
-      {"two words without silence", "start(x). x ---> A | B .", 0,
+      {"two words without silence", "start(x). x ---> A | B .", SilenceWord::kLeftOut,
        "states: 0:3/1[] 1:2/0[] 2:1/-[1]\nstart: 0 2\nfinal: 0 1"},
-      {"silence word carried by an arc", "start(x). x ---> _SIL B .", 1,
+      {"silence word carried by an arc", "start(x). x ---> _SIL B .", SilenceWord::kAdded,
        "states: 0:0/0[0] 1:1/1[0] 2:0/0[1 2] 3:0/0[1 2] 4:0/0[3 4]\nstart: 3 4\nfinal: 0 1"},
-      {"empty start rule", "start(x).", 1, "states: 0:0/0[0]\nstart: 0\nfinal: 0"},
+      {"empty start rule", "start(x).", SilenceWord::kAdded, "states: 0:0/0[0]\nstart: 0\nfinal: 0"},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
-    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, 1, 0, c.silence), ExpandResult::kExpanded)
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
+    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, expansion_with(1, c.silence)), ExpandResult::kExpanded)
         << c.name;
     EXPECT_EQ(describe_states(loaded.engine), c.states) << c.name;
   }
@@ -127,8 +128,8 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, dictionary, kTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded);
-    EXPECT_EQ(loaded.engine.compile_grammar(grammar, c.variant_max, 0, 1), ExpandResult::kExpanded)
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded);
+    EXPECT_EQ(loaded.engine.compile_grammar(grammar, expansion_with(c.variant_max)), ExpandResult::kExpanded)
         << c.variant_max;
     EXPECT_EQ(arc_lists(loaded.engine), c.arcs) << c.variant_max;
     EXPECT_EQ(describe_triphones(loaded.engine), c.triphones) << c.variant_max;
@@ -137,7 +138,7 @@ TEST(NetworkExpansion, VariantsAddWordsAndArcsBesideTheirWord) {
 
 TEST(NetworkExpansion, VariantStatesCarryTheVariantWord) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 2, 0, 0),
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", expansion_with(2, SilenceWord::kLeftOut)),
             ExpandResult::kExpanded);
   // Arc list AN, AN+1; word positions AN 0, AN+1 1.
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:1/0[] 1:2/1[]\nstart: 0 1\nfinal: 0 1");
@@ -191,83 +192,90 @@ TEST(NetworkExpansion, FailuresAndTheirResults) {
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, c.dictionary, kNoTrees});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
-    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, c.variant_max, 0, 1), c.result) << c.name;
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
+    EXPECT_EQ(loaded.engine.compile_grammar(c.grammar, expansion_with(c.variant_max)), c.result) << c.name;
     EXPECT_EQ(loaded.engine.expansion.failure.message, c.message) << c.name;
   }
 }
 
 TEST(NetworkExpansion, WithoutALexiconNoWordIsPronounced) {
   testing::Engine engine;
-  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 1, 0, 1), ExpandResult::kFailed);
-  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", 2, 0, 1),
+  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A ."), ExpandResult::kFailed);
+  EXPECT_EQ(engine.compile_grammar("start(x). x ---> A .", expansion_with(2)),
             ExpandResult::kVariantsUncountable);
-  EXPECT_EQ(engine.compile_grammar("start(x).", 1, 0, 1), ExpandResult::kExpanded);
+  EXPECT_EQ(engine.compile_grammar("start(x)."), ExpandResult::kExpanded);
 }
 
 TEST(NetworkExpansion, PronunciationOfGrammarWords) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1 q2", "AN q3"}, kNoTrees});
-  Lexicon* lexicon = loaded.engine.language.lexicon.get();
+  language::Lexicon* lexicon = loaded.engine.language.lexicon.get();
   const struct {
     std::string word;
     int variant_max;
-    int selection;
+    bool base_pronunciation_only;
     int result;
-    PhoneSequence phones;
+    language::PhoneSequence phones;
   } cases[] = {
-      {"AN", 1, 0, 0, {1, 2}},
-      {"an", 3, 0, 0, {1, 2}},
+      {"AN", 1, false, 0, {1, 2}},
+      {"an", 3, false, 0, {1, 2}},
       // The base pronunciation: empty without a letter-to-sound pronouncer.
-      {"AN", 0, 0, 0, {}},
-      {"AN", 1, 1, 0, {}},
-      {"AUS", 1, 0, kNoEntry, {}},
-      {"AN+1", 1, 0, kNotLookedUp, {}},
+      {"AN", 0, false, 0, {}},
+      {"AN", 1, true, 0, {}},
+      {"AUS", 1, false, kNoEntry, {}},
+      {"AN+1", 1, false, kNotLookedUp, {}},
   };
   for (const auto& c : cases) {
-    PhoneSequence phones;
-    EXPECT_EQ(pronounce_word(lexicon, c.word, c.variant_max, c.selection, phones), c.result)
-        << c.word << " " << c.variant_max << " " << c.selection;
+    language::PhoneSequence phones;
+    const ExpansionSettings settings{c.variant_max, c.base_pronunciation_only, SilenceWord::kAdded,
+                                     language::PronunciationSource::kPackLexicon};
+    EXPECT_EQ(pronounce_word(lexicon, c.word, settings, phones), c.result)
+        << c.word << " " << c.variant_max << " " << c.base_pronunciation_only;
     EXPECT_EQ(phones, c.phones) << c.word;
   }
 }
 
-// With the selection switch the base pronunciation is a variant of its own:
-// the word takes it and its variants the dictionary entries.
-TEST(NetworkExpansion, SelectionSwitchMakesTheDictionaryEntriesVariants) {
+// With the base pronunciation only it is a variant of its own: the word takes
+// it and its variants the dictionary entries (which the pack's own lexicon
+// forbids).
+TEST(NetworkExpansion, BasePronunciationOnlyMakesTheDictionaryEntriesVariants) {
   LoadedEngine loaded(PackRecipe{40, {"AN q1", "AN q2"}, kNoTrees});
-  loaded.engine.mode_flags = 0;
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> AN .", 3, 1, 0),
+  ASSERT_EQ(loaded.engine.compile_grammar(
+                "start(x). x ---> AN .",
+                {3, true, SilenceWord::kLeftOut, language::PronunciationSource::kExternalPronouncer}),
             ExpandResult::kExpanded);
   EXPECT_EQ(arc_lists(loaded.engine), "words: AN AN+1 AN+2\n1: AN AN+2 AN+1\n2:");
   EXPECT_EQ(describe_states(loaded.engine), "states: 0:2/2[] 1:1/1[]\nstart: 0 1\nfinal: 0 1");
 }
 
-TEST(NetworkExpansion, ModeFlagsForbidSomeSettings) {
+TEST(NetworkExpansion, ThePacksOwnLexiconForbidsSomeSettings) {
+  using language::PronunciationSource;
   const struct {
-    int mode_flags;
+    PronunciationSource source;
     int variant_max;
-    int selection;
+    bool base_pronunciation_only;
     ExpandResult result;
   } cases[] = {
-      {2, 0, 0, ExpandResult::kForbiddenSettings}, {2, 1, 1, ExpandResult::kForbiddenSettings},
-      {2, 1, 0, ExpandResult::kExpanded},          {1, 0, 1, ExpandResult::kExpanded},
-      {3, 2, 0, ExpandResult::kExpanded},
+      {PronunciationSource::kPackLexicon, 0, false, ExpandResult::kForbiddenSettings},
+      {PronunciationSource::kPackLexicon, 1, true, ExpandResult::kForbiddenSettings},
+      {PronunciationSource::kPackLexicon, 1, false, ExpandResult::kExpanded},
+      {PronunciationSource::kExternalPronouncer, 0, true, ExpandResult::kExpanded},
+      {PronunciationSource::kPackLexicon, 2, false, ExpandResult::kExpanded},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{5, {"A q1"}});
-    loaded.engine.mode_flags = c.mode_flags;
-    EXPECT_EQ(loaded.engine.compile_grammar("start(x). x ---> a .", c.variant_max, c.selection, 1),
-              c.result)
-        << c.mode_flags << " " << c.variant_max << " " << c.selection;
+    const ExpansionSettings settings{c.variant_max, c.base_pronunciation_only, SilenceWord::kAdded,
+                                     c.source};
+    EXPECT_EQ(loaded.engine.compile_grammar("start(x). x ---> a .", settings), c.result)
+        << c.variant_max << " " << c.base_pronunciation_only;
   }
 }
 
 // Every table of the expansion starts afresh with the next grammar.
 TEST(NetworkExpansion, CompileCanRunAgainOnTheSameEngine) {
   LoadedEngine loaded(PackRecipe{40, {"A q1 q2", "B q3"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", 2, 0, 1),
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A | B .", expansion_with(2)),
             ExpandResult::kExpanded);
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A ."),
             ExpandResult::kExpanded);
   EXPECT_EQ(describe_states(loaded.engine),
             "states: 0:0/0[0] 1:2/1[0] 2:1/-[1] 3:0/0[2 3]\nstart: 2 3\nfinal: 0 1");
@@ -284,7 +292,7 @@ TEST(NetworkExpansion, DeepNetworkIsBuilt) {
   }
   grammar += std::string(" R") + char('a' + 17) + " ---> A .";
   LoadedEngine loaded(PackRecipe{40, {"A q1"}, kNoTrees});
-  ASSERT_EQ(loaded.engine.compile_grammar(grammar, 1, 0, 1), ExpandResult::kExpanded);
+  ASSERT_EQ(loaded.engine.compile_grammar(grammar), ExpandResult::kExpanded);
   EXPECT_EQ(loaded.engine.expansion.states.size(), 2u * (1u << 17) + 1);
 }
 

@@ -85,13 +85,12 @@ bool write_triphone_phones(const std::string& output_dir, std::span<const Tripho
   return out.close();
 }
 
-bool write_switch_file(const std::string& output_dir, int mean_switch, int variance_switch,
-                       int byte_order, bool low_byte_first) {
+bool write_switch_file(const std::string& output_dir, const SwitchWords& words, bool low_byte_first) {
   WordOutput out;
   if (!out.open(package_path(output_dir, kSwitchFile), low_byte_first)) return false;
-  out.put(static_cast<std::uint16_t>(mean_switch));
-  out.put(static_cast<std::uint16_t>(variance_switch));
-  out.put(byte_order);
+  out.put(static_cast<std::uint16_t>(words.mean_switch));
+  out.put(static_cast<std::uint16_t>(words.variance_switch));
+  out.put(words.byte_order);
   return out.close();
 }
 

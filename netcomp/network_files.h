@@ -4,16 +4,24 @@
 // value even after one failed and reports whether all went in.
 #pragma once
 
-#include "common/package_layout.h"
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "common/package_layout.h"
 #include "netcomp/state_network.h"
 
 namespace vrz::netcomp {
 
+// The three words of the switch file: the mean and the variance
+// normalisation switch (cut to 16 bits) and the byte-order flag. The device
+// reads 0 as off and any other number as on.
+struct SwitchWords {
+  int mean_switch = 0;
+  int variance_switch = 0;
+  int byte_order = 0;
+};
 
 // Network file layout: eight header words, then one record position per
 // state; a successor count with this bit ends a word.
@@ -36,7 +44,6 @@ bool write_network_file(const std::string& output_dir, std::string_view file_nam
                         const NetworkView& network, bool low_byte_first);
 bool write_triphone_phones(const std::string& output_dir, std::span<const Triphone> triphones,
                            bool low_byte_first);
-bool write_switch_file(const std::string& output_dir, int mean_switch, int variance_switch,
-                       int byte_order, bool low_byte_first);
+bool write_switch_file(const std::string& output_dir, const SwitchWords& words, bool low_byte_first);
 
 }  // namespace vrz::netcomp

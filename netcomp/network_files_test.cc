@@ -12,6 +12,7 @@
 #include "netcomp/runner_arguments.h"
 #include "netcomp/testing/test_pack.h"
 #include "netcomp/word_output.h"
+#include "testutil/file_words.h"
 #include "testutil/temp_dir.h"
 
 namespace vrz::netcomp {
@@ -19,19 +20,9 @@ namespace {
 
 using testing::LoadedEngine;
 using testing::PackRecipe;
+using testutil::file_words;
 using testutil::read_file;
 using testutil::TempDir;
-
-std::vector<std::uint16_t> words_of(const std::string& bytes, bool low_byte_first) {
-  std::vector<std::uint16_t> words;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<std::uint8_t>(bytes[i]);
-    const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
-    words.push_back(
-        static_cast<std::uint16_t>(low_byte_first ? first | second << 8 : first << 8 | second));
-  }
-  return words;
-}
 
 TEST(WriteWord, RangeAndByteOrder) {
   const struct {
@@ -66,66 +57,64 @@ TEST(NetworkFiles, OneWordGrammarWordForWordInBothByteOrders) {
       2,  0x8000 + 1, 0, 1,                                // A's second phone, word 1
       1,  1,          1,                                   // A's first phone
       0,  0x8000 + 2, 2, 3, 0};                            // silence of the start place
-  for (const int byte_order : {1, 0}) {
+  for (const Endian byte_order : {Endian::kLittle, Endian::kBig}) {
     LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, byte_order);
-    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A ."),
               ExpandResult::kExpanded);
     TempDir out;
-    ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), WriteResult::kWritten);
-    const bool low = byte_order != 0;
-    EXPECT_EQ(words_of(read_file(out.file("boot5501.bin")), low), network) << byte_order;
+    ASSERT_EQ(loaded.engine.write_network_files(out.path().string()), WriteResult::kWritten);
+    const std::uint16_t low_byte_first = byte_order == Endian::kLittle ? 1 : 0;
+    EXPECT_EQ(file_words(out.file("boot5501.bin"), byte_order), network) << low_byte_first;
     EXPECT_EQ(read_file(out.file("boot5502.bin")), "_SIL\nA\n");
-    EXPECT_EQ(words_of(read_file(out.file("boot5503.bin")), low),
+    EXPECT_EQ(file_words(out.file("boot5503.bin"), byte_order),
               (std::vector<std::uint16_t>{255, 4, 9}));
-    EXPECT_EQ(words_of(read_file(out.file("boot5516.bin")), low),
-              (std::vector<std::uint16_t>{0, 0, static_cast<std::uint16_t>(byte_order)}));
+    EXPECT_EQ(file_words(out.file("boot5516.bin"), byte_order),
+              (std::vector<std::uint16_t>{0, 0, low_byte_first}));
   }
   // The byte orders differ byte for byte: 35 is 0x23, 0x00 low byte first.
-  LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, 1);
-  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+  LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}}, Endian::kLittle);
+  ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A ."),
             ExpandResult::kExpanded);
   TempDir out;
-  ASSERT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), WriteResult::kWritten);
+  ASSERT_EQ(loaded.engine.write_network_files(out.path().string()), WriteResult::kWritten);
   EXPECT_EQ(read_file(out.file("boot5501.bin")).substr(0, 4), std::string("\x23\x00\x06\x00", 4));
 }
 
 TEST(NetworkFiles, SwitchFileCutsTheSwitchesToSixteenBits) {
   TempDir out;
-  ASSERT_TRUE(write_switch_file(out.path().string(), 0x12345, -1, 1, true));
-  EXPECT_EQ(words_of(read_file(out.file("boot5516.bin")), true),
+  ASSERT_TRUE(write_switch_file(out.path().string(), {0x12345, -1, 1}, true));
+  EXPECT_EQ(file_words(out.file("boot5516.bin")),
             (std::vector<std::uint16_t>{0x2345, 0xFFFF, 1}));
-  EXPECT_FALSE(write_switch_file(out.path().string(), 0, 0, 70000, true));
+  EXPECT_FALSE(write_switch_file(out.path().string(), {0, 0, 70000}, true));
 }
 
 TEST(NetworkFiles, WriteStageResults) {
   const struct {
     std::string name;
     std::string model;
-    int mean_switch;
-    int variance_switch;
+    ByteVectors byte_vectors;
     bool missing_dir;
     WriteResult result;
   } cases[] = {
-      {"front end's values", "trees no\n", 0, 0, false, WriteResult::kWritten},
-      {"byte means need the mean switch", "trees no\nbyte_means yes\nmean_offset no\n", 0, 1,
-       false, WriteResult::kNeedsNormalisation},
-      {"byte variances need the variance switch", "trees no\nbyte_variances yes\n", 1, 0, false,
-       WriteResult::kNeedsNormalisation},
-      {"byte means with the switch", "trees no\nbyte_means yes\nmean_offset no\n", 1, 0, false,
-       WriteResult::kWritten},
-      {"conversion without dim.bin", "trees no\n", 1, 0, false, WriteResult::kFailed},
-      {"no output directory", "trees no\n", 0, 0, true, WriteResult::kFailed},
+      {"front end's values", "trees no\n", {false, false}, false, WriteResult::kWritten},
+      {"byte means need byte means written", "trees no\nbyte_means yes\nmean_offset no\n",
+       {false, true}, false, WriteResult::kNeedsNormalisation},
+      {"byte variances need byte variances written", "trees no\nbyte_variances yes\n",
+       {true, false}, false, WriteResult::kNeedsNormalisation},
+      {"byte means written as bytes", "trees no\nbyte_means yes\nmean_offset no\n",
+       {true, false}, false, WriteResult::kWritten},
+      {"conversion without dim.bin", "trees no\n", {true, false}, false, WriteResult::kFailed},
+      {"no output directory", "trees no\n", {false, false}, true, WriteResult::kFailed},
   };
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q4 q9"}, c.model});
-    ASSERT_EQ(loaded.load_result, LoadResult::kLoaded) << c.name;
-    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A .", 1, 0, 1),
+    ASSERT_EQ(loaded.load_result, language::LoadResult::kLoaded) << c.name;
+    ASSERT_EQ(loaded.engine.compile_grammar("start(x). x ---> A ."),
               ExpandResult::kExpanded)
         << c.name;
     TempDir out;
     const std::string dir = c.missing_dir ? out.file("none") : out.path().string();
-    EXPECT_EQ(loaded.engine.write_network_files(dir, c.mean_switch, c.variance_switch),
-              c.result)
+    EXPECT_EQ(loaded.engine.write_network_files(dir, c.byte_vectors), c.result)
         << c.name;
     if (c.result == WriteResult::kNeedsNormalisation) {
       EXPECT_TRUE(std::filesystem::is_empty(out.path())) << c.name;
@@ -156,15 +145,15 @@ TEST(NetworkFiles, StateCountBeyondSixteenBitsFailsTheWrite) {
   } cases[] = {{32767, WriteResult::kWritten}, {32768, WriteResult::kFailed}};
   for (const auto& c : cases) {
     LoadedEngine loaded(PackRecipe{40, {"A q4"}});
-    ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words), 1, 0, 1),
+    ASSERT_EQ(loaded.engine.compile_grammar(chain_grammar(c.words)),
               ExpandResult::kExpanded)
         << c.words;
     ASSERT_EQ(loaded.engine.expansion.states.size(), 2 * c.words + 1);
     TempDir out;
-    EXPECT_EQ(loaded.engine.write_network_files(out.path().string(), 0, 0), c.result) << c.words;
+    EXPECT_EQ(loaded.engine.write_network_files(out.path().string()), c.result) << c.words;
     if (c.result == WriteResult::kWritten) {
       // Word 0 and the positions wrap at 16 bits.
-      const std::vector<std::uint16_t> words = words_of(read_file(out.file("boot5501.bin")), true);
+      const std::vector<std::uint16_t> words = file_words(out.file("boot5501.bin"));
       EXPECT_GT(words.size(), 65537u);
       EXPECT_EQ(words[0], (words.size() - 1) & 0xFFFF);
       EXPECT_EQ(words[2], 65535);

@@ -38,7 +38,7 @@ void add_variant(WordNetwork& network, const std::string& word, int number,
   }
 }
 
-VariantsResult add_all_variants(Lexicon* lexicon, WordNetwork& network,
+VariantsResult add_all_variants(language::Lexicon* lexicon, WordNetwork& network,
                                 const ExpansionState& expansion) {
   const int variant_max = expansion.settings.variant_max;
   // Only the arcs the parse made carry grammar words; the index is built
@@ -52,7 +52,7 @@ VariantsResult add_all_variants(Lexicon* lexicon, WordNetwork& network,
     if (lexicon == nullptr || lexicon->count_pronunciations(word, count) != 0) {
       return VariantsResult::kUncountable;
     }
-    if (expansion.settings.selection != 0) ++count;  // the base pronunciation is one more
+    if (expansion.settings.base_pronunciation_only) ++count;  // the base pronunciation is one more
     if (count < 2) continue;
     const int variants = std::min(variant_max, count);
     const auto found = carried.find(static_cast<std::int32_t>(j) + 2);
@@ -66,7 +66,7 @@ VariantsResult add_all_variants(Lexicon* lexicon, WordNetwork& network,
 
 }  // namespace
 
-VariantsResult add_variants(Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion) {
+VariantsResult add_variants(language::Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion) {
   VariantsResult result = VariantsResult::kFailed;
   run_checked(expansion.failure,
               [&] { result = add_all_variants(lexicon, network, expansion); });

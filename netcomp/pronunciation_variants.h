@@ -6,9 +6,11 @@
 #include "netcomp/expansion_state.h"
 #include "netcomp/word_network.h"
 
-namespace vrz::netcomp {
-
+namespace vrz::language {
 class Lexicon;
+}  // namespace vrz::language
+
+namespace vrz::netcomp {
 
 enum class VariantsResult {
   kAdded,
@@ -20,6 +22,6 @@ enum class VariantsResult {
 // expansion.grammar_word_count of the word table) by the expansion's
 // settings (the variant maximum is 2 or more). Each new arc follows the arc
 // it copies in its sentence node's list.
-VariantsResult add_variants(Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion);
+VariantsResult add_variants(language::Lexicon* lexicon, WordNetwork& network, ExpansionState& expansion);
 
 }  // namespace vrz::netcomp

@@ -32,7 +32,12 @@ class StreamSink : public MessageSink {
   std::ostream& out_;
 };
 
-CompileOptions options_of(const std::vector<std::string>& args) {
+// Mode-flag bit that asks for the pack's own pronunciation lexicon.
+constexpr int kPackLexiconBit = 2;
+
+}  // namespace
+
+CompileOptions compile_options(const std::vector<std::string>& args) {
   const std::size_t count = args.size();
   const auto number = [&](std::size_t at, int otherwise) {
     return count > at ? argument_number(args[at]) : otherwise;
@@ -41,20 +46,26 @@ CompileOptions options_of(const std::vector<std::string>& args) {
   options.output_dir = args[kOutputDir];
   options.language_dir = args[kLanguageDir];
   options.language_subdir = args[kLanguageSubdir];
+  ExpansionSettings& expansion = options.expansion;
   if (count > kSilence) {
-    options.variant_max = number(kVariantMax, 1);
-    options.selection = number(kSelection, 0);
-    options.silence = number(kSilence, 1) != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
+    expansion.variant_max = number(kVariantMax, 1);
+    expansion.base_pronunciation_only = number(kSelection, 0) != 0;
+    expansion.silence = number(kSilence, 1) != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
   }
-  options.byte_order = number(kByteOrder, 0);
+  expansion.source = (number(kModeFlags, 1) & kPackLexiconBit) != 0
+                         ? language::PronunciationSource::kPackLexicon
+                         : language::PronunciationSource::kExternalPronouncer;
+  const int byte_order = number(kByteOrder, 0);
+  options.byte_order = byte_order != 0 ? Endian::kLittle : Endian::kBig;
+  options.byte_vectors.reset();
   if (count > kVarianceSwitch) {
-    options.normalisation = NormalisationSwitches{number(kMeanSwitch, 0), number(kVarianceSwitch, 0)};
+    const int mean_switch = number(kMeanSwitch, 0);
+    const int variance_switch = number(kVarianceSwitch, 0);
+    options.byte_vectors = ByteVectors{mean_switch != 0, variance_switch != 0};
+    options.switch_words_as_given = SwitchWords{mean_switch, variance_switch, byte_order};
   }
-  options.mode_flags = number(kModeFlags, 1);
   return options;
 }
-
-}  // namespace
 
 int argument_number(const std::string& element) {
   // atoi's result: strtol's value taken modulo 2^32.
@@ -66,7 +77,7 @@ int run_argument_vector(const std::vector<std::string>& args, const std::string&
   StreamSink messages(out);
   if (!is_known_form(args.size())) messages.line("Invalid argument set");
   if (args.size() < kShortestForm) return 1;
-  return compile_network(options_of(args), grammar_text, messages, load).exit_status();
+  return compile_network(compile_options(args), grammar_text, messages, load).exit_status();
 }
 
 }  // namespace vrz::netcomp

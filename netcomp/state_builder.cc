@@ -15,7 +15,7 @@ struct Frame {
 
 class StateBuilder {
  public:
-  StateBuilder(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+  StateBuilder(const language::LanguageData& language, WordNetwork& network, ExpansionState& expansion,
                const std::vector<WordModel>& models)
       : network_(network),
         expansion_(expansion),
@@ -116,7 +116,7 @@ class StateBuilder {
 
 }  // namespace
 
-void build_states(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+void build_states(const language::LanguageData& language, WordNetwork& network, ExpansionState& expansion,
                   const std::vector<WordModel>& models) {
   StateBuilder(language, network, expansion, models).build(0);
 }

@@ -20,7 +20,7 @@ namespace vrz::netcomp {
 // own arcs; the walk keeps its own stack, so a deep network cannot exhaust
 // the program's. The language gives the boundary phone and whether the
 // model is context-free.
-void build_states(const LanguageData& language, WordNetwork& network, ExpansionState& expansion,
+void build_states(const language::LanguageData& language, WordNetwork& network, ExpansionState& expansion,
                   const std::vector<WordModel>& models);
 
 }  // namespace vrz::netcomp

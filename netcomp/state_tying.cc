@@ -5,7 +5,7 @@
 namespace vrz::netcomp {
 namespace {
 
-namespace files = model_files;
+namespace files = language::model_files;
 
 constexpr std::uint16_t kLeafRecordMask = 0x7FFF;
 constexpr std::uint8_t kQuestionPhoneMask = 0x7F;
@@ -14,9 +14,9 @@ bool is_leaf(std::uint16_t value) { return (value & files::kTreeLeafBit) != 0; }
 
 }  // namespace
 
-StateTying::StateTying(const AcousticModel& model) : model_(model) {
+StateTying::StateTying(const language::AcousticModel& model) : model_(model) {
   if (!model.context_free) return;
-  const ModelTables& tables = model.tables;
+  const language::ModelTables& tables = model.tables;
   states_before_.reserve(std::size_t{tables.hmm_offsets.count} + 1);
   std::uint64_t states = 0;
   for (std::uint32_t h = 0; h < tables.hmm_offsets.count; ++h) {
@@ -59,7 +59,7 @@ int StateTying::tie_in_sequence(std::int32_t phone, std::int32_t k, std::int32_t
 
 int StateTying::tie_in_tree(std::int32_t phone, std::int32_t left, std::int32_t right,
                             std::int32_t k, std::int32_t stream, std::uint64_t& tied) const {
-  const ModelTables& tables = model_.tables;
+  const language::ModelTables& tables = model_.tables;
   // The tree table is indexed by phone and stream whatever the model per stream.
   const std::uint64_t entry =
       static_cast<std::uint64_t>(stream) +
@@ -91,7 +91,7 @@ int StateTying::tie_in_tree(std::int32_t phone, std::int32_t left, std::int32_t 
 
 bool StateTying::ask(std::uint32_t question, std::int32_t left, std::int32_t right,
                      bool& yes) const {
-  const ModelTables& tables = model_.tables;
+  const language::ModelTables& tables = model_.tables;
   if (!tables.question_offsets.holds(question)) return false;
   const std::uint64_t offset = tables.question_offsets.at(question);
   if (!tables.questions.holds(offset)) return false;
@@ -107,7 +107,7 @@ bool StateTying::ask(std::uint32_t question, std::int32_t left, std::int32_t rig
 }
 
 bool StateTying::skip_subtree(std::uint64_t& position) const {
-  const CountedTable<std::uint16_t>& tree = model_.tables.tree;
+  const language::CountedTable<std::uint16_t>& tree = model_.tables.tree;
   // Subtrees still to pass: a question adds its two, a leaf closes one.
   std::uint64_t open = 1;
   while (open > 0) {

@@ -13,7 +13,7 @@ namespace vrz::netcomp {
 
 class StateTying {
  public:
-  explicit StateTying(const AcousticModel& model);
+  explicit StateTying(const language::AcousticModel& model);
 
   // Sets tied to the tied state of emitting state k (from 0) of the phone in
   // the stream and returns 0; returns 1 when the model has no tree for it, or
@@ -33,7 +33,7 @@ class StateTying {
   // subtree runs past the tree data.
   bool skip_subtree(std::uint64_t& position) const;
 
-  const AcousticModel& model_;
+  const language::AcousticModel& model_;
   // Without trees: emitting states of the HMMs before each HMM number.
   std::vector<std::uint64_t> states_before_;
 };

@@ -26,7 +26,7 @@ std::string variant_name(const std::string& word, std::int32_t number) {
 
 class HmmBuilder {
  public:
-  HmmBuilder(const LanguageData& language, const WordNetwork& network, ExpansionState& expansion,
+  HmmBuilder(const language::LanguageData& language, const WordNetwork& network, ExpansionState& expansion,
              std::vector<WordModel>& models)
       : expansion_(expansion),
         models_(models),
@@ -52,9 +52,9 @@ class HmmBuilder {
       model.count = 1;
       model.phones[0] = static_cast<std::uint8_t>(kNoPhone);
     } else {
-      PhoneSequence phones;
+      language::PhoneSequence phones;
       const ExpansionSettings& settings = expansion_.settings;
-      if (pronounce_word(lexicon_, words_[j], settings.variant_max, settings.selection, phones) !=
+      if (pronounce_word(lexicon_, words_[j], settings, phones) !=
           kPronunciationOk) {
         raise_compile_error(kLookupFailed);
       }
@@ -74,7 +74,7 @@ class HmmBuilder {
     }
     for (; next_variant_ < words_.size() && is_variant_of(words_[next_variant_], word);
          ++next_variant_) {
-      PhoneSequence phones;
+      language::PhoneSequence phones;
       const int result = lexicon_ == nullptr ? 1 : lexicon_->next_pronunciation(phones);
       ++counter;
       // A variant the lexicon cannot give stays without phones: no arc
@@ -84,7 +84,7 @@ class HmmBuilder {
     }
   }
 
-  void store(const PhoneSequence& phones, WordModel& model) {
+  void store(const language::PhoneSequence& phones, WordModel& model) {
     model.count = static_cast<std::uint8_t>(phones.size());
     std::copy(phones.begin(), phones.end(), model.phones.begin());
     for (std::size_t i = 0; i < phones.size(); ++i) {
@@ -95,7 +95,7 @@ class HmmBuilder {
   ExpansionState& expansion_;
   std::vector<WordModel>& models_;
   const std::vector<std::string>& words_;
-  Lexicon* const lexicon_;  // moves on to each variant as it is read
+  language::Lexicon* const lexicon_;  // moves on to each variant as it is read
   const std::int32_t boundary_;
   const bool context_free_;
   std::size_t next_variant_ = 0;
@@ -103,13 +103,13 @@ class HmmBuilder {
 
 }  // namespace
 
-int pronounce_word(Lexicon* lexicon, const std::string& word, int variant_max, int selection,
-                   PhoneSequence& phones) {
+int pronounce_word(language::Lexicon* lexicon, const std::string& word,
+                   const ExpansionSettings& settings, language::PhoneSequence& phones) {
   phones.clear();
   if (word.find(kVariantMark) != std::string::npos) return kNotLookedUp;
   if (lexicon == nullptr) return kNoEntry;
   int result = 0;
-  if (variant_max == 0 || selection != 0) {
+  if (settings.variant_max == 0 || settings.base_pronunciation_only) {
     result = lexicon->lookup_pronunciation(word, 0, phones);
   } else {
     result = lexicon->lookup_pronunciation(word, 1, phones);
@@ -131,7 +131,7 @@ Triphone phone_in_context(const WordModel& model, std::size_t i, std::int32_t bo
   return Triphone{phone, left, right};
 }
 
-void create_hmm(const LanguageData& language, const WordNetwork& network,
+void create_hmm(const language::LanguageData& language, const WordNetwork& network,
                 ExpansionState& expansion, std::vector<WordModel>& models) {
   HmmBuilder(language, network, expansion, models).build();
 }

@@ -17,8 +17,6 @@
 
 namespace vrz::netcomp {
 
-class Lexicon;
-
 inline constexpr std::size_t kMaxWordModelPhones = 31;
 
 // Byte 0 the phone count, then the phones: 32 bytes per word.
@@ -33,13 +31,13 @@ inline constexpr int kPronunciationTooLong = 1;
 inline constexpr int kNoEntry = 4;
 inline constexpr int kNotLookedUp = 7;  // a variant word's name: never looked up
 
-// The phones of a grammar word: the base pronunciation when variant_max is 0
-// or selection is non-zero, else the first dictionary entry, falling back to
-// a base pronunciation that has phones. 0 on success; any other result
-// fails, including a pronunciation longer than a word model holds. Without
-// a lexicon every word fails.
-int pronounce_word(Lexicon* lexicon, const std::string& word, int variant_max, int selection,
-                   PhoneSequence& phones);
+// The phones of a grammar word: the base pronunciation when the variant
+// maximum is 0 or the settings ask for the base pronunciation only, else the
+// first dictionary entry, falling back to a base pronunciation that has
+// phones. 0 on success; any other result fails, including a pronunciation
+// longer than a word model holds. Without a lexicon every word fails.
+int pronounce_word(language::Lexicon* lexicon, const std::string& word,
+                   const ExpansionSettings& settings, language::PhoneSequence& phones);
 
 // Phone i of the model with its neighbours: the boundary phone beside the
 // first and the last phone; no contexts at all for the silence phone or in a
@@ -52,7 +50,7 @@ Triphone phone_in_context(const WordModel& model, std::size_t i, std::int32_t bo
 // variant words named after it, pronounced by the language's lexicon (which
 // moves on to each variant). Raises "create_hmm: lookup pronunciation
 // failed\n" for a word without a usable pronunciation.
-void create_hmm(const LanguageData& language, const WordNetwork& network,
+void create_hmm(const language::LanguageData& language, const WordNetwork& network,
                 ExpansionState& expansion, std::vector<WordModel>& models);
 
 }  // namespace vrz::netcomp

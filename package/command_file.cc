@@ -156,7 +156,7 @@ void write_command_file(const OutputLocation& output, const std::string& file_na
   const std::vector<ExtensionCommand> extension_commands = write_slots(out, sources.slots, converter);
   write_extension_commands(out, extension_commands, converter);
   write_value_tables(out, extension_commands, sources.registry, boot_table);
-  for (std::int32_t code : encode_settings(sources.config_lines, sources.settings)) out.put(code);
+  for (std::int32_t code : encode_settings(sources.configuration, sources.settings)) out.put(code);
   out.put(sources.run.fuzzy);
 
   file.write(out.bytes().data(), static_cast<std::streamsize>(out.bytes().size()));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/line_reader.h"
+#include "config/configuration.h"
 #include "config/settings_table.h"
 #include "grammar/command_model.h"
 #include "package/boot_file_table.h"
@@ -61,7 +61,7 @@ struct CommandFileSources {
   const WordIndex& index;
   BootFileTable& boot_table;                        // gains 0 for entry words it lacks
   const CommandSlotTable& slots;
-  const LineList& config_lines;
+  const Configuration& configuration;
   const std::vector<std::string>& magic_line_list;  // accepted magic words in order
   const ExtensionRegistry& registry;
   SettingsTable& settings;

@@ -169,7 +169,9 @@ class Model {
     SettingsTable settings;
     EncodedSettings codes;
     testutil::EndedRun ended =
-        testutil::run_until_ended([&] { codes = encode_settings(in_.config_lines, settings); });
+        testutil::run_until_ended([&] {
+          codes = encode_settings(Configuration::from_lines(in_.config_lines), settings);
+        });
     if (ended.status >= 0) {
       printed_ += ended.out;
       throw ModelStop{ended.status};
@@ -268,7 +270,7 @@ Outcome run_real(const Inputs& in, const testutil::TempDir& dir) {
   testutil::EndedRun ended = testutil::run_until_ended([&] {
     write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
                        {in.magic_words, in.magic_table, in.index, o.boot_table, in.slots,
-                        in.config_lines, in.magic_line_list, registry, settings,
+                        Configuration::from_lines(in.config_lines), in.magic_line_list, registry, settings,
                         {in.training, in.fuzzy}});
   });
   o.status = ended.status < 0 ? 0 : ended.status;

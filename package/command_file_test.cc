@@ -28,7 +28,7 @@ struct CommandFileInputs {
   BootFileTable boot_table{{"COMPUTER", 3}, {"KOMPUTER", 4}, {"COMPUTA", 5},
                            {"LICHT", 6},    {"AN", 7}};
   CommandSlotTable slots = CommandSlotTable(40);
-  LineList config_lines{"__MAGIC WORD:", "COMPUTER"};
+  Configuration configuration = Configuration::from_lines({"__MAGIC WORD:", "COMPUTER"});
   std::vector<std::string> magic_line_list{"COMPUTER"};
   ExtensionRegistry registry{"/pack/"};
   SettingsTable settings;
@@ -48,7 +48,7 @@ struct CommandFileInputs {
 
   std::string write() {
     write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
-                       {magic_words, magic_table, index, boot_table, slots, config_lines,
+                       {magic_words, magic_table, index, boot_table, slots, configuration,
                         magic_line_list, registry, settings, run});
     return read_file(dir.file("boot5521.bin"));
   }
@@ -193,7 +193,7 @@ TEST(CommandFile, UnwritableFileIsError10NamingTheOutputDirectory) {
   auto ended = testutil::run_until_ended([&] {
     write_command_file({in.dir.path().string(), "SD"}, "boot5521.bin",
                        {in.magic_words, in.magic_table, in.index, in.boot_table, in.slots,
-                        in.config_lines, in.magic_line_list, in.registry, in.settings, in.run});
+                        in.configuration, in.magic_line_list, in.registry, in.settings, in.run});
   });
   EXPECT_EQ(ended.status, 10);
   EXPECT_EQ(ended.out, testutil::error_block(10, "File : \"SD/boot5521.bin \" can not be written"));

@@ -21,9 +21,10 @@ TEST(DemoPack, BuildsLoadsAndPronouncesEveryWord) {
       packbuild::read_pack_source(std::filesystem::path(root) / "packs" / "demo");
   packbuild::write_pack(source, dir.path());
 
-  netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, dir.path().string() + "/", "", "", "", 1, 2),
-            netcomp::LoadResult::kLoaded);
+  language::LanguageData data;
+  ASSERT_EQ(language::load_language_files(data, dir.path().string() + "/", "", "", "",
+                                          language::PronunciationSource::kPackLexicon),
+            language::LoadResult::kLoaded);
   EXPECT_FALSE(data.model.context_free);
   ASSERT_TRUE(source.lexicon);
   EXPECT_GE(source.lexicon->phones.size(), 40u);
@@ -33,7 +34,7 @@ TEST(DemoPack, BuildsLoadsAndPronouncesEveryWord) {
   for (std::string word; std::getline(list, word);) words.insert(word);
   EXPECT_GE(words.size(), 200u);
   for (const std::string& word : words) {
-    netcomp::PhoneSequence phones;
+    language::PhoneSequence phones;
     EXPECT_EQ(data.lexicon->lookup_pronunciation(word, 1, phones), 0) << word;
     EXPECT_FALSE(phones.empty()) << word;
   }

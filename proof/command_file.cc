@@ -10,94 +10,122 @@ namespace {
 
 using std::to_string;
 
-std::uint16_t read_limited(WordReader& in, std::uint16_t limit, const std::string& what) {
+bool read_limited(WordReader& in, std::uint16_t limit, const std::string& what,
+                  std::uint16_t& value) {
   const std::size_t at = in.position();
-  const std::uint16_t value = in.next(what);
-  if (value > limit) {
-    WordReader::fail_at(at, what + " is " + to_string(value) + ", at most " + to_string(limit) +
-                                " allowed");
-  }
-  return value;
+  if (!in.next(value, what)) return false;
+  if (value <= limit) return true;
+  return in.fail_at(at, what + " is " + to_string(value) + ", at most " + to_string(limit) +
+                            " allowed");
 }
 
-void read_header(WordReader& in, CommandFile& file) {
+bool read_header(WordReader& in, CommandFile& file) {
   for (std::size_t i = 0; i < kCommandHeader.size(); ++i) {
-    const std::uint16_t value = in.next("header word " + to_string(i));
+    std::uint16_t value = 0;
+    if (!in.next(value, "header word " + to_string(i))) return false;
     if (i == kCommandHeaderMagicCount) {
       file.magic_words.resize(value);
     } else if (i == kCommandHeaderTraining) {
-      if (value > 1) WordReader::fail_at(i, "training flag is " + to_string(value));
+      if (value > 1) return in.fail_at(i, "training flag is " + to_string(value));
       file.training = value == 1;
     } else if (value != kCommandHeader[i]) {
-      WordReader::fail_at(i, "header word " + to_string(i) + " is " + to_string(value) +
-                                 ", expected " + to_string(kCommandHeader[i]));
+      return in.fail_at(i, "header word " + to_string(i) + " is " + to_string(value) +
+                               ", expected " + to_string(kCommandHeader[i]));
     }
   }
+  return true;
 }
 
-void read_slots(WordReader& in, CommandFile& file) {
+bool read_magic_words(WordReader& in, CommandFile& file) {
+  if (!in.take(file.magic_words.size(), file.magic_words, "magic words")) return false;
+  for (std::size_t i = 0; i < file.magic_words.size(); ++i) {
+    const std::string name = "variant group " + to_string(i);
+    std::uint16_t count = 0;
+    if (!read_limited(in, kMaxSlotWords, name + " size", count) ||
+        !in.take(count, file.variant_groups.emplace_back(), name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_slots(WordReader& in, CommandFile& file) {
   for (std::size_t slot = 0; slot < kCommandSlots; ++slot) {
     const std::string name = "command slot " + to_string(slot);
-    const std::uint16_t count = read_limited(in, kMaxSlotWords, name + " length");
-    file.slots[slot] = in.take(count, name);
+    std::uint16_t count = 0;
+    if (!read_limited(in, kMaxSlotWords, name + " length", count) ||
+        !in.take(count, file.slots[slot], name)) {
+      return false;
+    }
   }
+  return true;
 }
 
-void read_extension_commands(WordReader& in, CommandFile& file) {
-  const std::uint16_t count = read_limited(in, kCommandSlots, "number of extension commands");
+bool read_extension_command(WordReader& in, const std::string& name, ExtensionCommand& command) {
+  if (!read_limited(in, kCommandSlots - 1, name + " slot", command.slot)) return false;
+  const std::size_t id_at = in.position();
+  if (!in.next(command.extension_id, name + " extension ID")) return false;
+  if (command.extension_id < kFirstExtensionId) {
+    return in.fail_at(id_at, name + " names " + to_string(command.extension_id) +
+                                 ", which is no extension ID");
+  }
+  std::vector<std::uint16_t> entries;
+  if (!read_limited(in, kMaxSlotWords - 1, name + " extension position", command.position) ||
+      !in.take(kExtensionRecordEntries, entries, name + " words")) {
+    return false;
+  }
+  std::copy(entries.begin(), entries.end(), command.entries.begin());
+  return true;
+}
+
+bool read_extension_commands(WordReader& in, CommandFile& file) {
+  std::uint16_t count = 0;
+  if (!read_limited(in, kCommandSlots, "number of extension commands", count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string name = "extension command " + to_string(i);
     ExtensionCommand command;
-    command.slot = read_limited(in, kCommandSlots - 1, name + " slot");
-    const std::size_t id_at = in.position();
-    command.extension_id = in.next(name + " extension ID");
-    if (command.extension_id < kFirstExtensionId) {
-      WordReader::fail_at(id_at, name + " names " + to_string(command.extension_id) +
-                                     ", which is no extension ID");
-    }
-    command.position = read_limited(in, kMaxSlotWords - 1, name + " extension position");
-    const std::vector<std::uint16_t> entries = in.take(kExtensionRecordEntries, name + " words");
-    std::copy(entries.begin(), entries.end(), command.entries.begin());
+    if (!read_extension_command(in, "extension command " + to_string(i), command)) return false;
     file.extension_commands.push_back(command);
   }
+  return true;
 }
 
-void read_value_tables(WordReader& in, CommandFile& file) {
-  const std::uint16_t count = read_limited(in, kCommandSlots, "number of value tables");
+bool read_value_tables(WordReader& in, CommandFile& file) {
+  std::uint16_t count = 0;
+  if (!read_limited(in, kCommandSlots, "number of value tables", count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string name = "value table " + to_string(i);
     ValueTable table;
-    table.extension_id = in.next(name + " extension ID");
-    const std::uint16_t size = in.next(name + " size");
-    const std::vector<std::uint16_t> boot_numbers = in.take(size, name + " words");
-    const std::vector<std::uint16_t> values = in.take(size, name + " values");
+    std::uint16_t size = 0;
+    std::vector<std::uint16_t> boot_numbers;
+    std::vector<std::uint16_t> values;
+    if (!in.next(table.extension_id, name + " extension ID") || !in.next(size, name + " size") ||
+        !in.take(size, boot_numbers, name + " words") || !in.take(size, values, name + " values")) {
+      return false;
+    }
     for (std::size_t j = 0; j < size; ++j) {
       table.entries.push_back({boot_numbers[j], static_cast<std::int16_t>(values[j])});
     }
     file.value_tables.push_back(std::move(table));
   }
+  return true;
 }
 
-CommandFile read_command_file(const std::vector<std::uint16_t>& words) {
-  WordReader in(words);
-  CommandFile file;
-  read_header(in, file);
-  file.magic_words = in.take(file.magic_words.size(), "magic words");
-  for (std::size_t i = 0; i < file.magic_words.size(); ++i) {
-    const std::string name = "variant group " + to_string(i);
-    const std::uint16_t count = read_limited(in, kMaxSlotWords, name + " size");
-    file.variant_groups.push_back(in.take(count, name));
-  }
-  read_slots(in, file);
-  read_extension_commands(in, file);
-  read_value_tables(in, file);
-  const std::vector<std::uint16_t> settings = in.take(kSettingCount, "settings");
+bool read_settings(WordReader& in, CommandFile& file) {
+  std::vector<std::uint16_t> settings;
+  std::uint16_t fuzzy = 0;
+  if (!in.take(kSettingCount, settings, "settings") || !in.next(fuzzy, "fuzzy value")) return false;
   for (std::size_t i = 0; i < kSettingCount; ++i) {
     file.settings[i] = static_cast<std::int16_t>(settings[i]);
   }
-  file.fuzzy = static_cast<std::int16_t>(in.next("fuzzy value"));
-  if (!in.at_end()) in.fail(to_string(in.remaining()) + " words follow the fuzzy value");
-  return file;
+  file.fuzzy = static_cast<std::int16_t>(fuzzy);
+  if (in.at_end()) return true;
+  return in.fail(to_string(in.remaining()) + " words follow the fuzzy value");
+}
+
+bool read_command_file(WordReader& in, CommandFile& file) {
+  return read_header(in, file) && read_magic_words(in, file) && read_slots(in, file) &&
+         read_extension_commands(in, file) && read_value_tables(in, file) &&
+         read_settings(in, file);
 }
 
 const ExtensionCommand* find_extension_command(const CommandFile& file, std::size_t slot) {
@@ -140,9 +168,11 @@ const ValueTable* find_value_table(const CommandFile& file, std::uint16_t extens
   return nullptr;
 }
 
-Decoded<CommandFile> decode_command_file(const std::vector<std::uint16_t>& words) {
-  return decode_words<CommandFile>(std::string(kCommandFile),
-                                   [&] { return read_command_file(words); });
+Decoded<CommandFile> decode_command_file(std::string_view bytes) {
+  WordReader in(bytes, kCommandFileOrder);
+  CommandFile file;
+  read_command_file(in, file);
+  return in.result(std::string(kCommandFile), std::move(file));
 }
 
 }  // namespace vrz::proof

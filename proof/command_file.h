@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "proof/decode_result.h"
@@ -56,8 +57,8 @@ std::optional<std::vector<CommandItem>> command_items(const CommandFile& file, s
 // The value table of an extension ID, or nullptr.
 const ValueTable* find_value_table(const CommandFile& file, std::uint16_t extension_id);
 
-// Decodes the file's words (always low byte first). Every count is checked
+// Decodes the file's bytes (always low byte first). Every count is checked
 // against its limit and against what the file holds.
-Decoded<CommandFile> decode_command_file(const std::vector<std::uint16_t>& words);
+Decoded<CommandFile> decode_command_file(std::string_view bytes);
 
 }  // namespace vrz::proof

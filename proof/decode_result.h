@@ -36,11 +36,4 @@ class Decoded {
   std::variant<T, DecodeError> content_;
 };
 
-// Thrown by the word reader inside one reader and caught at its edge, where
-// it becomes a DecodeError value.
-struct DecodeFailure {
-  std::size_t word;
-  std::string what;
-};
-
 }  // namespace vrz::proof

@@ -24,6 +24,7 @@ namespace {
 
 using test_files::encode_command_file;
 using test_files::encode_network;
+using test_files::to_bytes;
 using test_files::TestCommandFile;
 using test_files::TestNetwork;
 
@@ -34,7 +35,7 @@ const std::vector<std::uint16_t> kOneWordNetwork = {
     0, 0x8001, 0, 0, 2, 0x8001, 0, 1, 1, 1, 1, 0, 0x8002, 2, 3, 0};
 
 TEST(NetworkFile, DecodesTheOneWordGrammarAndTheTestWriterMatchesIt) {
-  Decoded<NetworkFile> decoded = decode_network_file(kOneWordNetwork);
+  Decoded<NetworkFile> decoded = decode_network_file(to_bytes(kOneWordNetwork), Endian::kLittle);
   ASSERT_TRUE(decoded.ok()) << decoded.error().message();
   const NetworkFile& network = decoded.value();
   EXPECT_EQ(network.streams, 2);
@@ -61,7 +62,7 @@ TEST(NetworkFile, DecodesTheOneWordGrammarAndTheTestWriterMatchesIt) {
 TEST(NetworkFile, EveryShortenedFileFailsWithAPosition) {
   for (std::size_t size = 0; size < kOneWordNetwork.size(); ++size) {
     const std::vector<std::uint16_t> cut(kOneWordNetwork.begin(), kOneWordNetwork.begin() + size);
-    Decoded<NetworkFile> decoded = decode_network_file(cut);
+    Decoded<NetworkFile> decoded = decode_network_file(to_bytes(cut), Endian::kLittle);
     ASSERT_FALSE(decoded.ok()) << size;
     EXPECT_EQ(decoded.error().file, "boot5501.bin");
     EXPECT_TRUE(decoded.error().word.has_value());
@@ -86,7 +87,7 @@ TEST(NetworkFile, DamagedFieldsNameTheirPosition) {
   for (const Case& c : cases) {
     std::vector<std::uint16_t> words = kOneWordNetwork;
     words[c.word] = c.value;
-    Decoded<NetworkFile> decoded = decode_network_file(words);
+    Decoded<NetworkFile> decoded = decode_network_file(to_bytes(words), Endian::kLittle);
     ASSERT_FALSE(decoded.ok()) << c.message;
     EXPECT_EQ(decoded.error().message(), c.message);
   }
@@ -97,7 +98,7 @@ TEST(NetworkFile, AnyWordChangedDecodesOrFailsCleanly) {
     for (int value : {0, 1, 3, 0x7FFF, 0x8000, 0xFFFF}) {
       std::vector<std::uint16_t> words = kOneWordNetwork;
       words[i] = static_cast<std::uint16_t>(value);
-      Decoded<NetworkFile> decoded = decode_network_file(words);
+      Decoded<NetworkFile> decoded = decode_network_file(to_bytes(words), Endian::kLittle);
       if (!decoded.ok()) {
         EXPECT_FALSE(decoded.error().what.empty());
       }
@@ -106,9 +107,9 @@ TEST(NetworkFile, AnyWordChangedDecodesOrFailsCleanly) {
 }
 
 TEST(ToWords, AnOddByteCountIsADecodeErrorAndBothByteOrdersRead) {
-  EXPECT_FALSE(to_words("abc", ByteOrder::kLowFirst, "x.bin").ok());
-  EXPECT_EQ(to_words(std::string("\x34\x12", 2), ByteOrder::kLowFirst, "x").value()[0], 0x1234);
-  EXPECT_EQ(to_words(std::string("\x12\x34", 2), ByteOrder::kHighFirst, "x").value()[0], 0x1234);
+  EXPECT_FALSE(to_words("abc", Endian::kLittle, "x.bin").ok());
+  EXPECT_EQ(to_words(std::string("\x34\x12", 2), Endian::kLittle, "x").value()[0], 0x1234);
+  EXPECT_EQ(to_words(std::string("\x12\x34", 2), Endian::kBig, "x").value()[0], 0x1234);
 }
 
 // The 65-word file of one magic word (boot 3, variants 4 and 5), one command
@@ -122,7 +123,7 @@ std::vector<std::uint16_t> sixty_five_words() {
 
 TEST(CommandFile, DecodesTheSixtyFiveWordFile) {
   ASSERT_EQ(sixty_five_words().size(), 65u);
-  Decoded<CommandFile> decoded = decode_command_file(sixty_five_words());
+  Decoded<CommandFile> decoded = decode_command_file(to_bytes(sixty_five_words()));
   ASSERT_TRUE(decoded.ok()) << decoded.error().message();
   const CommandFile& file = decoded.value();
   EXPECT_EQ(file.magic_words, (std::vector<std::uint16_t>{3}));
@@ -153,9 +154,9 @@ TEST(CommandFile, ReadsWhatTheCompilersWriterWritesWithAnExtension) {
   SettingsTable settings;
   const std::vector<std::string> magic_words{"HALLO"};
   const MagicWordTable magic_table{{"HALLO", {"A", "B", "C", "D", "E", "F"}}};
-  const LineList config_lines{"__NOISE:", "LOUD"};
+  const Configuration configuration = Configuration::from_lines({"__NOISE:", "LOUD"});
   write_command_file(OutputLocation::direct(dir.path().string()), "boot5521.bin",
-                     {magic_words, magic_table, index, boot, slots, config_lines, magic_words,
+                     {magic_words, magic_table, index, boot, slots, configuration, magic_words,
                       registry, settings, {false, 2}});
 
   Package package = load_package(dir.path().string());
@@ -182,19 +183,19 @@ TEST(CommandFile, ReadsWhatTheCompilersWriterWritesWithAnExtension) {
 TEST(CommandFile, DamagedFilesFailWithTheirPosition) {
   const std::vector<std::uint16_t> good = sixty_five_words();
   for (std::size_t size = 0; size < good.size(); ++size) {
-    EXPECT_FALSE(decode_command_file({good.begin(), good.begin() + size}).ok()) << size;
+    EXPECT_FALSE(decode_command_file(to_bytes({good.begin(), good.begin() + size})).ok()) << size;
   }
   std::vector<std::uint16_t> long_slot = good;
   long_slot[11] = 6;
-  EXPECT_EQ(decode_command_file(long_slot).error().message(),
+  EXPECT_EQ(decode_command_file(to_bytes(long_slot)).error().message(),
             "boot5521.bin: word 11 (byte 22): command slot 0 length is 6, at most 5 allowed");
   std::vector<std::uint16_t> extra = good;
   extra.push_back(0);
-  EXPECT_EQ(decode_command_file(extra).error().message(),
+  EXPECT_EQ(decode_command_file(to_bytes(extra)).error().message(),
             "boot5521.bin: word 65 (byte 130): 1 words follow the fuzzy value");
   std::vector<std::uint16_t> header = good;
   header[0] = 41;
-  EXPECT_FALSE(decode_command_file(header).ok());
+  EXPECT_FALSE(decode_command_file(to_bytes(header)).ok());
 }
 
 TEST(ModelFiles, TheTestModelDecodesAndCutsFail) {
@@ -209,15 +210,15 @@ TEST(ModelFiles, TheTestModelDecodesAndCutsFail) {
   EXPECT_EQ(loaded.means->value().words_per_vector, 4u);
 
   const std::vector<std::uint16_t> hmm = {16, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  EXPECT_TRUE(decode_hmm_file(hmm).ok());
-  EXPECT_EQ(decode_hmm_file({2, 0, 0}).error().message(),
+  EXPECT_TRUE(decode_hmm_file(to_bytes(hmm), Endian::kLittle).ok());
+  EXPECT_EQ(decode_hmm_file(to_bytes({2, 0, 0}), Endian::kLittle).error().message(),
             "boot5510.bin: word 1 (byte 2): an HMM record of size 0");
   for (std::size_t size = 1; size < hmm.size(); ++size) {
-    EXPECT_FALSE(decode_hmm_file({hmm.begin(), hmm.begin() + size}).ok());
+    EXPECT_FALSE(decode_hmm_file(to_bytes({hmm.begin(), hmm.begin() + size}), Endian::kLittle).ok());
   }
-  EXPECT_FALSE(decode_vector_file({3, 1, 2, 3, 4}, "boot5508.bin").ok());
-  EXPECT_FALSE(decode_unit_file({3, 2, 5, 0}).ok());
-  EXPECT_FALSE(decode_mixture_file({4, 2, 1, 1, 1}).ok());
+  EXPECT_FALSE(decode_vector_file(to_bytes({3, 1, 2, 3, 4}), Endian::kLittle, "boot5508.bin").ok());
+  EXPECT_FALSE(decode_unit_file(to_bytes({3, 2, 5, 0}), Endian::kLittle).ok());
+  EXPECT_FALSE(decode_mixture_file(to_bytes({4, 2, 1, 1, 1}), Endian::kLittle).ok());
 }
 
 TEST(ReportFile, ReadsTheReportTheCompilerAppends) {

@@ -33,10 +33,13 @@ SelfCheckInput everyday_configuration() {
   return input;
 }
 
+using Kind = SelfCheckFailure::Kind;
+
 struct Case {
   const char* name;
   std::function<void(TestPackage&, SelfCheckInput&)> change;
   const char* failure;  // "" when the package must pass
+  Kind kind = Kind::kNotAsWritten;
 };
 
 TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
@@ -65,7 +68,8 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
        "the command file holds VOLUME TWO"},
       {"a magic word the word file lacks",
        [](TestPackage& p, SelfCheckInput&) { p.commands.magic_words = {0}; },
-       "__MAGIC WORD: (line 2) COMPUTER would not be heard: the package's word file lacks it"},
+       "__MAGIC WORD: (line 2) COMPUTER would not be heard: the package's word file lacks it",
+       Kind::kMagicWordAbsent},
       {"a variant the word file lacks is no failure",
        [](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(0); }, ""},
       {"a command the network never hears",
@@ -74,16 +78,19 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
          in.commands[2].items = {word("MUSIC"), word("ON")};
        },
        "the recognizer would not hear it: command 3 \"MUSIC ON\" is never heard: the network "
-       "hears \"MUSIC\" but never ON after it"},
+       "hears \"MUSIC\" but never ON after it",
+       Kind::kNotHeard},
       {"a variant the network never hears",
        [&](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].push_back(b(p, "ON")); },
-       "the recognizer would not hear it: magic word variant ON is never heard on its own"},
+       "the recognizer would not hear it: magic word variant ON is never heard on its own",
+       Kind::kNotHeard},
       // A group that other entry words filled first leaves a heard variant out.
       {"a variant heard on its own that no group lists",
        [](TestPackage& p, SelfCheckInput&) { p.commands.variant_groups[0].pop_back(); },
        "__MAGIC WORD: (line 2): the variant COMPUTE of COMPUTER is heard on its own, but no variant "
        "group of the command file lists it (COMPUTER's holds COMPUTING and COMPUTED), so the device "
-       "would not take it for the magic word"},
+       "would not take it for the magic word",
+       Kind::kUnlistedVariant},
       {"variants heard on their own, one also a word inside a command",
        [](TestPackage& p, SelfCheckInput& in) {
          std::vector<std::vector<std::string>> sentences = test_files::everyday_sentences();
@@ -94,7 +101,8 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
        },
        "__MAGIC WORD: (line 2): the variants COMPUTE and OFF of COMPUTER are heard on their own, but "
        "no variant group of the command file lists them (COMPUTER's holds COMPUTING and COMPUTED), so "
-       "the device would not take them for the magic word; OFF is also a word of __COMMAND2: (line 6)"},
+       "the device would not take them for the magic word; OFF is also a word of __COMMAND2: (line 6)",
+       Kind::kUnlistedVariant},
       // Heard on its own, the word is still something the device knows.
       {"a variant that starts a command",
        [](TestPackage&, SelfCheckInput& in) { in.magic_words[0].variants.push_back("LIGHT"); }, ""},
@@ -124,8 +132,11 @@ TEST(SelfCheck, FindsEveryWayACommandOrMagicWordGoesMissing) {
     c.change(package, input);
     testutil::TempDir dir;
     test_files::write_test_package(dir.path(), package);
-    const std::optional<std::string> failure = self_check(dir.path().string(), input);
-    EXPECT_EQ(failure.value_or(""), c.failure) << c.name;
+    const std::optional<SelfCheckFailure> failure = self_check(dir.path().string(), input);
+    EXPECT_EQ(failure ? failure->message : "", c.failure) << c.name;
+    if (failure) {
+      EXPECT_EQ(failure->kind, c.kind) << c.name;
+    }
   }
 }
 
@@ -133,9 +144,13 @@ TEST(SelfCheck, AMissingOrBrokenFileIsAFailureNeverACrash) {
   testutil::TempDir dir;
   test_files::write_test_package(dir.path(), everyday_package());
   std::filesystem::resize_file(dir.path() / "boot5521.bin", 9);
-  EXPECT_NE(self_check(dir.path().string(), everyday_configuration()), std::nullopt);
+  const std::optional<SelfCheckFailure> short_file = self_check(dir.path().string(), everyday_configuration());
+  ASSERT_TRUE(short_file.has_value());
+  EXPECT_EQ(short_file->kind, Kind::kUnreadable);
   std::filesystem::remove(dir.path() / "boot5501.bin");
-  EXPECT_EQ(self_check(dir.path().string(), everyday_configuration()),
+  const std::optional<SelfCheckFailure> missing = self_check(dir.path().string(), everyday_configuration());
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->message,
             "the package cannot be read back: the package's network, word or command file is "
             "missing");
 }

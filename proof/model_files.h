@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/byte_cursor.h"
 #include "proof/decode_result.h"
 
 namespace vrz::proof {
@@ -60,12 +63,13 @@ struct VectorFile {
 // constant per variance vector): a count, then that many values.
 using CountedList = std::vector<std::uint16_t>;
 
-Decoded<UnitFile> decode_unit_file(const std::vector<std::uint16_t>& words);
-Decoded<HmmFile> decode_hmm_file(const std::vector<std::uint16_t>& words);
-Decoded<MixtureFile> decode_mixture_file(const std::vector<std::uint16_t>& words);
-Decoded<VectorFile> decode_vector_file(const std::vector<std::uint16_t>& words,
+// Each decodes a file's bytes in the given byte order.
+Decoded<UnitFile> decode_unit_file(std::string_view bytes, Endian order);
+Decoded<HmmFile> decode_hmm_file(std::string_view bytes, Endian order);
+Decoded<MixtureFile> decode_mixture_file(std::string_view bytes, Endian order);
+Decoded<VectorFile> decode_vector_file(std::string_view bytes, Endian order,
                                        const std::string& file_name);
-Decoded<CountedList> decode_counted_list(const std::vector<std::uint16_t>& words,
+Decoded<CountedList> decode_counted_list(std::string_view bytes, Endian order,
                                          const std::string& file_name);
 
 }  // namespace vrz::proof

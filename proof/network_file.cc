@@ -13,105 +13,123 @@ using std::to_string;
 // Positions count words from word 1 and are stored in 16 bits.
 std::uint16_t position_of(std::size_t word) { return static_cast<std::uint16_t>(word - 1); }
 
-void expect_equal(std::size_t word, std::size_t stored, std::size_t expected,
+bool expect_equal(WordReader& in, std::size_t word, std::size_t stored, std::size_t expected,
                   const std::string& what) {
-  if (stored != expected) {
-    WordReader::fail_at(word, what + " is " + to_string(stored) + ", expected " +
-                                  to_string(expected));
-  }
+  if (stored == expected) return true;
+  return in.fail_at(word, what + " is " + to_string(stored) + ", expected " + to_string(expected));
 }
 
-std::vector<std::uint16_t> read_state_list(WordReader& in, std::size_t state_count,
-                                           const std::string& record) {
+bool read_state_list(WordReader& in, std::size_t state_count, const std::string& record,
+                     std::vector<std::uint16_t>& states) {
   const std::size_t marker_word = in.position();
-  const std::uint16_t marker = in.next(record + " marker");
-  expect_equal(marker_word, marker, 0, record + " marker");
-  const std::uint16_t count = in.next(record + " count");
+  std::uint16_t marker = 0;
+  std::uint16_t count = 0;
+  if (!in.next(marker, record + " marker") ||
+      !expect_equal(in, marker_word, marker, 0, record + " marker") ||
+      !in.next(count, record + " count")) {
+    return false;
+  }
   const std::size_t first = in.position();
-  std::vector<std::uint16_t> states = in.take(count, record);
+  if (!in.take(count, states, record)) return false;
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states[i] >= state_count) {
-      WordReader::fail_at(first + i, record + " names state " + to_string(states[i]) +
-                                         ", but the network has " + to_string(state_count));
+      return in.fail_at(first + i, record + " names state " + to_string(states[i]) +
+                                       ", but the network has " + to_string(state_count));
     }
   }
-  return states;
+  return true;
 }
 
-NetworkState read_state(WordReader& in, const NetworkFile& network, std::size_t number,
-                        std::size_t state_count) {
-  const std::string name = "state " + to_string(number);
-  NetworkState state;
-  state.record_word = in.position();
-  state.triphone = in.next(name + " triphone");
-  if (state.triphone >= network.triphones) {
-    WordReader::fail_at(state.record_word, name + " has triphone " + to_string(state.triphone) +
-                                               ", but the network has " +
-                                               to_string(network.triphones));
-  }
-  const std::uint16_t count_word = in.next(name + " successor count");
+bool read_successors(WordReader& in, const std::string& name, std::uint16_t count,
+                     std::size_t state_count, NetworkState& state) {
   const std::size_t first = in.position();
-  state.successors = in.take(count_word & kSuccessorCountMask, name + " successors");
+  if (!in.take(count, state.successors, name + " successors")) return false;
   for (std::size_t i = 0; i < state.successors.size(); ++i) {
     if (state.successors[i] >= state_count) {
-      WordReader::fail_at(first + i, name + " has successor " + to_string(state.successors[i]) +
-                                         ", but the network has " + to_string(state_count) +
-                                         " states");
+      return in.fail_at(first + i, name + " has successor " + to_string(state.successors[i]) +
+                                       ", but the network has " + to_string(state_count) +
+                                       " states");
     }
   }
-  if ((count_word & kWordEndBit) != 0) {
-    const std::size_t word_at = in.position();
-    state.word = in.next(name + " word position");
-    if (*state.word >= network.word_count) {
-      WordReader::fail_at(word_at, name + " ends word " + to_string(*state.word) +
-                                       ", but the word file has " +
-                                       to_string(network.word_count) + " words");
-    }
-  }
-  return state;
+  return true;
 }
 
-NetworkFile read_network(const std::vector<std::uint16_t>& words) {
-  WordReader in(words);
-  NetworkFile network;
-  network.following_words = in.next("header word 0 (words that follow)");
-  network.units = in.next("header word 1 (streams x triphones)");
-  const std::uint16_t state_count = in.next("header word 2 (states)");
-  network.word_count = in.next("header word 3 (words)");
-  network.streams = in.next("header word 4 (streams)");
-  network.triphones = in.next("header word 5 (triphones)");
-  network.start_position = in.next("header word 6 (start record position)");
-  network.final_position = in.next("header word 7 (final record position)");
-  expect_equal(0, network.following_words, (words.size() - 1) & 0xFFFF,
-               "header word 0 (words that follow)");
-  expect_equal(1, network.units, std::size_t{network.streams} * network.triphones,
-               "header word 1 (streams x triphones)");
+bool read_state(WordReader& in, const NetworkFile& network, std::size_t number,
+                std::size_t state_count, NetworkState& state) {
+  const std::string name = "state " + to_string(number);
+  state.record_word = in.position();
+  if (!in.next(state.triphone, name + " triphone")) return false;
+  if (state.triphone >= network.triphones) {
+    return in.fail_at(state.record_word, name + " has triphone " + to_string(state.triphone) +
+                                             ", but the network has " +
+                                             to_string(network.triphones));
+  }
+  std::uint16_t count_word = 0;
+  if (!in.next(count_word, name + " successor count") ||
+      !read_successors(in, name, count_word & kSuccessorCountMask, state_count, state)) {
+    return false;
+  }
+  if ((count_word & kWordEndBit) == 0) return true;
+  const std::size_t word_at = in.position();
+  std::uint16_t word = 0;
+  if (!in.next(word, name + " word position")) return false;
+  state.word = word;
+  if (word >= network.word_count) {
+    return in.fail_at(word_at, name + " ends word " + to_string(word) + ", but the word file has " +
+                                   to_string(network.word_count) + " words");
+  }
+  return true;
+}
 
-  const std::vector<std::uint16_t> record_positions =
-      in.take(state_count, "state record positions");
-  expect_equal(6, network.start_position, position_of(in.position()),
-               "header word 6 (start record position)");
-  network.entry_states = read_state_list(in, state_count, "start record");
-  expect_equal(7, network.final_position, position_of(in.position()),
-               "header word 7 (final record position)");
-  network.final_states = read_state_list(in, state_count, "final record");
+bool read_header(WordReader& in, NetworkFile& network, std::uint16_t& state_count) {
+  return in.next(network.following_words, "header word 0 (words that follow)") &&
+         in.next(network.units, "header word 1 (streams x triphones)") &&
+         in.next(state_count, "header word 2 (states)") &&
+         in.next(network.word_count, "header word 3 (words)") &&
+         in.next(network.streams, "header word 4 (streams)") &&
+         in.next(network.triphones, "header word 5 (triphones)") &&
+         in.next(network.start_position, "header word 6 (start record position)") &&
+         in.next(network.final_position, "header word 7 (final record position)") &&
+         expect_equal(in, 0, network.following_words, (in.size() - 1) & 0xFFFF,
+                      "header word 0 (words that follow)") &&
+         expect_equal(in, 1, network.units, std::size_t{network.streams} * network.triphones,
+                      "header word 1 (streams x triphones)");
+}
 
+bool read_network(WordReader& in, NetworkFile& network) {
+  std::uint16_t state_count = 0;
+  std::vector<std::uint16_t> record_positions;
+  if (!read_header(in, network, state_count) ||
+      !in.take(state_count, record_positions, "state record positions") ||
+      !expect_equal(in, 6, network.start_position, position_of(in.position()),
+                    "header word 6 (start record position)") ||
+      !read_state_list(in, state_count, "start record", network.entry_states) ||
+      !expect_equal(in, 7, network.final_position, position_of(in.position()),
+                    "header word 7 (final record position)") ||
+      !read_state_list(in, state_count, "final record", network.final_states)) {
+    return false;
+  }
   network.states.reserve(state_count);
   for (std::size_t i = 0; i < state_count; ++i) {
-    expect_equal(kNetworkHeaderWords + i, record_positions[i], position_of(in.position()),
-                 "record position of state " + to_string(i));
-    network.states.push_back(read_state(in, network, i, state_count));
+    NetworkState state;
+    if (!expect_equal(in, kNetworkHeaderWords + i, record_positions[i], position_of(in.position()),
+                      "record position of state " + to_string(i)) ||
+        !read_state(in, network, i, state_count, state)) {
+      return false;
+    }
+    network.states.push_back(std::move(state));
   }
-  if (!in.at_end()) {
-    in.fail(to_string(in.remaining()) + " words follow the last state record");
-  }
-  return network;
+  if (!in.at_end()) return in.fail(to_string(in.remaining()) + " words follow the last state record");
+  return true;
 }
 
 }  // namespace
 
-Decoded<NetworkFile> decode_network_file(const std::vector<std::uint16_t>& words) {
-  return decode_words<NetworkFile>(std::string(kNetworkFile), [&] { return read_network(words); });
+Decoded<NetworkFile> decode_network_file(std::string_view bytes, Endian order) {
+  WordReader in(bytes, order);
+  NetworkFile network;
+  read_network(in, network);
+  return in.result(std::string(kNetworkFile), std::move(network));
 }
 
 }  // namespace vrz::proof

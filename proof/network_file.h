@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "common/byte_cursor.h"
 #include "proof/decode_result.h"
 
 namespace vrz::proof {
@@ -34,8 +36,9 @@ struct NetworkFile {
   std::vector<NetworkState> states;
 };
 
-// Decodes the file's words. Every count, position and state, triphone and
-// word number is checked against what the header and the file hold.
-Decoded<NetworkFile> decode_network_file(const std::vector<std::uint16_t>& words);
+// Decodes the file's words in its byte order. Every count, position and
+// state, triphone and word number is checked against what the header and the
+// file hold.
+Decoded<NetworkFile> decode_network_file(std::string_view bytes, Endian order);
 
 }  // namespace vrz::proof

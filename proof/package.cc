@@ -11,22 +11,20 @@ std::string path_of(const std::string& dir, std::string_view name) {
 
 // The switch file's last word is the byte-order flag: 1 written low byte
 // first reads 01 00, 0 written high byte first reads 00 00.
-ByteOrder detect_byte_order(const std::string& dir) {
+Endian detect_byte_order(const std::string& dir) {
   const std::optional<std::string> bytes = read_file_bytes(path_of(dir, kSwitchFile));
-  if (bytes && bytes->size() == 6 && (*bytes)[4] == 0 && (*bytes)[5] == 0) {
-    return ByteOrder::kHighFirst;
-  }
-  return ByteOrder::kLowFirst;
+  if (bytes && bytes->size() == 6 && (*bytes)[4] == 0 && (*bytes)[5] == 0) return Endian::kBig;
+  return Endian::kLittle;
 }
 
+// Reads a file of 16-bit words and decodes it with decoder(bytes); a file
+// that ends inside a word is refused first.
 template <class T, class Decoder>
-PackageFile<T> load_words(const std::string& dir, std::string_view name, ByteOrder order,
-                          Decoder decoder) {
+PackageFile<T> load_words(const std::string& dir, std::string_view name, Decoder decoder) {
   const std::optional<std::string> bytes = read_file_bytes(path_of(dir, name));
   if (!bytes) return std::nullopt;
-  Decoded<std::vector<std::uint16_t>> words = to_words(*bytes, order, std::string(name));
-  if (!words.ok()) return Decoded<T>(words.error());
-  return Decoded<T>(decoder(words.value()));
+  if (auto error = partial_word_error(*bytes, std::string(name))) return Decoded<T>(*error);
+  return Decoded<T>(decoder(*bytes));
 }
 
 template <class T>
@@ -37,10 +35,11 @@ void collect(const PackageFile<T>& file, std::vector<DecodeError>& errors) {
 // The files that decide what the recognizer hears.
 void load_words_heard(Package& package) {
   const std::string& dir = package.dir;
-  package.network = load_words<NetworkFile>(dir, kNetworkFile, package.byte_order, decode_network_file);
+  const Endian order = package.byte_order;
+  package.network = load_words<NetworkFile>(
+      dir, kNetworkFile, [order](std::string_view bytes) { return decode_network_file(bytes, order); });
   if (auto bytes = read_file_bytes(path_of(dir, kWordFile))) package.words = decode_word_file(*bytes);
-  package.commands =
-      load_words<CommandFile>(dir, kCommandFile, ByteOrder::kLowFirst, decode_command_file);
+  package.commands = load_words<CommandFile>(dir, kCommandFile, decode_command_file);
 }
 
 }  // namespace
@@ -48,33 +47,36 @@ void load_words_heard(Package& package) {
 Package load_package(const std::string& dir) {
   Package package;
   package.dir = dir;
-  const ByteOrder order = detect_byte_order(dir);
+  const Endian order = detect_byte_order(dir);
   package.byte_order = order;
-  const auto same = [](const std::vector<std::uint16_t>& words) { return words; };
+  // A decoder of the package's byte order, for the files that need no name.
+  const auto in_order = [order](auto decoder) {
+    return [order, decoder](std::string_view bytes) { return decoder(bytes, order); };
+  };
+  // The same for the files whose reader names them.
+  const auto named = [order](auto decoder, std::string_view name) {
+    return [order, decoder, name](std::string_view bytes) {
+      return decoder(bytes, order, std::string(name));
+    };
+  };
 
   load_words_heard(package);
-  package.triphones = load_words<TriphoneFile>(dir, kTriphoneFile, order, same);
-  package.switches = load_words<SwitchFile>(dir, kSwitchFile, order, decode_switch_file);
+  package.triphones = load_words<TriphoneFile>(dir, kTriphoneFile, named(to_words, kTriphoneFile));
+  package.switches = load_words<SwitchFile>(dir, kSwitchFile, in_order(decode_switch_file));
   package.static_width =
-      load_words<std::uint16_t>(dir, kStaticWidthFile, order, decode_static_width_file);
-  package.units = load_words<UnitFile>(dir, kUnitFile, order, decode_unit_file);
-  package.means = load_words<VectorFile>(dir, kMeanFile, order, [](const auto& words) {
-    return decode_vector_file(words, std::string(kMeanFile));
-  });
-  package.variances = load_words<VectorFile>(dir, kVarianceFile, order, [](const auto& words) {
-    return decode_vector_file(words, std::string(kVarianceFile));
-  });
-  package.hmms = load_words<HmmFile>(dir, kHmmFile, order, decode_hmm_file);
-  package.mixture_offsets =
-      load_words<CountedList>(dir, kMixtureOffsetFile, order, [](const auto& words) {
-        return decode_counted_list(words, std::string(kMixtureOffsetFile));
-      });
-  package.mixtures = load_words<MixtureFile>(dir, kMixtureFile, order, decode_mixture_file);
-  package.variance_constants =
-      load_words<CountedList>(dir, kVarianceConstantFile, order, [](const auto& words) {
-        return decode_counted_list(words, std::string(kVarianceConstantFile));
-      });
-  package.scale = load_words<std::vector<std::uint16_t>>(dir, kScaleFile, order, same);
+      load_words<std::uint16_t>(dir, kStaticWidthFile, in_order(decode_static_width_file));
+  package.units = load_words<UnitFile>(dir, kUnitFile, in_order(decode_unit_file));
+  package.means = load_words<VectorFile>(dir, kMeanFile, named(decode_vector_file, kMeanFile));
+  package.variances =
+      load_words<VectorFile>(dir, kVarianceFile, named(decode_vector_file, kVarianceFile));
+  package.hmms = load_words<HmmFile>(dir, kHmmFile, in_order(decode_hmm_file));
+  package.mixture_offsets = load_words<CountedList>(
+      dir, kMixtureOffsetFile, named(decode_counted_list, kMixtureOffsetFile));
+  package.mixtures = load_words<MixtureFile>(dir, kMixtureFile, in_order(decode_mixture_file));
+  package.variance_constants = load_words<CountedList>(
+      dir, kVarianceConstantFile, named(decode_counted_list, kVarianceConstantFile));
+  package.scale =
+      load_words<std::vector<std::uint16_t>>(dir, kScaleFile, named(to_words, kScaleFile));
   if (auto bytes = read_file_bytes(path_of(dir, kReportFile))) {
     package.report = decode_report_file(*bytes);
   }

@@ -22,7 +22,7 @@ using PackageFile = std::optional<Decoded<T>>;  // nothing: the file is missing
 
 struct Package {
   std::string dir;
-  ByteOrder byte_order = ByteOrder::kLowFirst;  // of the network and model files
+  Endian byte_order = Endian::kLittle;  // of the network and model files
 
   PackageFile<NetworkFile> network;
   std::optional<std::vector<std::string>> words;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/byte_cursor.h"
 #include "common/package_layout.h"
 
 namespace vrz::proof {
@@ -23,7 +24,8 @@ inline constexpr std::string_view kSilenceWord = "_SIL";
 // Phone of the silence triphone in the triphone file.
 inline constexpr std::uint16_t kSilencePhone = 255;
 
-// Command and settings file.
+// Command and settings file: low byte first, whatever the network's order.
+inline constexpr Endian kCommandFileOrder = Endian::kLittle;
 inline constexpr std::uint16_t kCommandSlots = 40;
 inline constexpr std::uint16_t kMaxSlotWords = 5;  // also the largest variant group
 inline constexpr std::array<std::uint16_t, 7> kCommandHeader = {kCommandSlots, 1, kMaxSlotWords,

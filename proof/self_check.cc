@@ -26,20 +26,35 @@ std::string absent_magic_word(const SelfCheckInput& input, std::size_t index) {
 
 }  // namespace
 
-std::optional<std::string> self_check(const std::string& package_dir, const SelfCheckInput& input) {
+std::optional<SelfCheckFailure> self_check(const std::string& package_dir,
+                                           const SelfCheckInput& input) {
+  using Kind = SelfCheckFailure::Kind;
   const Package package = load_heard_files(package_dir);
-  if (auto problem = unreadable(package)) return "the package cannot be read back: " + *problem;
+  if (auto problem = unreadable(package)) {
+    return SelfCheckFailure{Kind::kUnreadable, "the package cannot be read back: " + *problem};
+  }
   const CommandFile& file = package.commands->value();
   WordGraph graph(package.network->value(), *package.words);
   const ExpectedLanguage expected(file, graph, input.stabilizer_words);
   if (!expected.absent_magic_words().empty()) {
-    return absent_magic_word(input, expected.absent_magic_words().front()) +
-           " would not be heard: the package's word file lacks it";
+    return SelfCheckFailure{Kind::kMagicWordAbsent,
+                            absent_magic_word(input, expected.absent_magic_words().front()) +
+                                " would not be heard: the package's word file lacks it"};
   }
-  if (!expected.problems().empty()) return "the command file does not fit the network: " + expected.problems().front();
-  if (auto unmatched = find_unmatched(graph, file, input.commands)) return unmatched;
-  if (auto unheard = find_unheard(graph, expected, file)) return "the recognizer would not hear it: " + *unheard;
-  return find_unlisted_variant(graph, file, input.magic_words, input.commands);
+  if (!expected.problems().empty()) {
+    return SelfCheckFailure{Kind::kCommandFileMisfit,
+                            "the command file does not fit the network: " + expected.problems().front()};
+  }
+  if (auto unmatched = find_unmatched(graph, file, input.commands)) {
+    return SelfCheckFailure{Kind::kNotAsWritten, *unmatched};
+  }
+  if (auto unheard = find_unheard(graph, expected, file)) {
+    return SelfCheckFailure{Kind::kNotHeard, "the recognizer would not hear it: " + *unheard};
+  }
+  if (auto unlisted = find_unlisted_variant(graph, file, input.magic_words, input.commands)) {
+    return SelfCheckFailure{Kind::kUnlistedVariant, *unlisted};
+  }
+  return std::nullopt;
 }
 
 }  // namespace vrz::proof

@@ -22,7 +22,23 @@ struct SelfCheckInput {
   std::vector<WrittenCommand> commands;       // in key order
 };
 
-// The first failure, described for the user; nothing when the package holds.
-std::optional<std::string> self_check(const std::string& package_dir, const SelfCheckInput& input);
+// Why a package would not do what its configuration says: the first failure
+// the proof finds, what kind it is and its description for the user.
+struct SelfCheckFailure {
+  enum class Kind {
+    kUnreadable,           // the network, word or command file is missing or does not decode
+    kMagicWordAbsent,      // a magic word of the command file is not in the word file
+    kCommandFileMisfit,    // the command file names what the network does not have
+    kNotAsWritten,         // a command section is not held as the configuration writes it
+    kNotHeard,             // the network never hears a word or command of the command file
+    kUnlistedVariant,      // a variant heard on its own that no variant group lists
+  };
+  Kind kind;
+  std::string message;
+};
+
+// The first failure; nothing when the package holds.
+std::optional<SelfCheckFailure> self_check(const std::string& package_dir,
+                                           const SelfCheckInput& input);
 
 }  // namespace vrz::proof

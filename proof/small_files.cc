@@ -6,8 +6,19 @@
 namespace vrz::proof {
 namespace {
 
-void expect_end(const WordReader& in, const std::string& after) {
-  if (!in.at_end()) in.fail(std::to_string(in.remaining()) + " words follow " + after);
+bool expect_end(WordReader& in, const std::string& after) {
+  if (in.at_end()) return true;
+  return in.fail(std::to_string(in.remaining()) + " words follow " + after);
+}
+
+bool read_switches(WordReader& in, SwitchFile& file) {
+  return in.next(file.mean_switch, "mean normalisation switch") &&
+         in.next(file.variance_switch, "variance normalisation switch") &&
+         in.next(file.low_byte_first, "byte-order flag") && expect_end(in, "the byte-order flag");
+}
+
+bool read_static_width(WordReader& in, std::uint16_t& width) {
+  return in.next(width, "static width") && expect_end(in, "the static width");
 }
 
 }  // namespace
@@ -24,25 +35,18 @@ std::vector<std::string> decode_word_file(const std::string& bytes) {
   return words;
 }
 
-Decoded<SwitchFile> decode_switch_file(const std::vector<std::uint16_t>& words) {
-  return decode_words<SwitchFile>(std::string(kSwitchFile), [&] {
-    WordReader in(words);
-    SwitchFile file;
-    file.mean_switch = in.next("mean normalisation switch");
-    file.variance_switch = in.next("variance normalisation switch");
-    file.low_byte_first = in.next("byte-order flag");
-    expect_end(in, "the byte-order flag");
-    return file;
-  });
+Decoded<SwitchFile> decode_switch_file(std::string_view bytes, Endian order) {
+  WordReader in(bytes, order);
+  SwitchFile file;
+  read_switches(in, file);
+  return in.result(std::string(kSwitchFile), file);
 }
 
-Decoded<std::uint16_t> decode_static_width_file(const std::vector<std::uint16_t>& words) {
-  return decode_words<std::uint16_t>(std::string(kStaticWidthFile), [&] {
-    WordReader in(words);
-    const std::uint16_t width = in.next("static width");
-    expect_end(in, "the static width");
-    return width;
-  });
+Decoded<std::uint16_t> decode_static_width_file(std::string_view bytes, Endian order) {
+  WordReader in(bytes, order);
+  std::uint16_t width = 0;
+  read_static_width(in, width);
+  return in.result(std::string(kStaticWidthFile), width);
 }
 
 }  // namespace vrz::proof

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/byte_cursor.h"
 #include "proof/decode_result.h"
 
 namespace vrz::proof {
@@ -24,7 +26,7 @@ struct SwitchFile {
   std::uint16_t low_byte_first = 0;  // the byte order of the network and model files
 };
 
-Decoded<SwitchFile> decode_switch_file(const std::vector<std::uint16_t>& words);
-Decoded<std::uint16_t> decode_static_width_file(const std::vector<std::uint16_t>& words);
+Decoded<SwitchFile> decode_switch_file(std::string_view bytes, Endian order);
+Decoded<std::uint16_t> decode_static_width_file(std::string_view bytes, Endian order);
 
 }  // namespace vrz::proof

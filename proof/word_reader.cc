@@ -20,49 +20,45 @@ std::optional<std::string> read_file_bytes(const std::string& path) {
   return bytes;
 }
 
-Decoded<std::vector<std::uint16_t>> to_words(const std::string& bytes, ByteOrder order,
+std::optional<DecodeError> partial_word_error(std::string_view bytes, const std::string& file_name) {
+  if (bytes.size() % 2 == 0) return std::nullopt;
+  return DecodeError{file_name, bytes.size() / 2, std::nullopt,
+                     "the file ends inside a 16-bit word (" + std::to_string(bytes.size()) +
+                         " bytes)"};
+}
+
+Decoded<std::vector<std::uint16_t>> to_words(std::string_view bytes, Endian order,
                                              const std::string& file_name) {
-  if (bytes.size() % 2 != 0) {
-    return DecodeError{file_name, bytes.size() / 2, std::nullopt,
-                       "the file ends inside a 16-bit word (" + std::to_string(bytes.size()) +
-                           " bytes)"};
-  }
-  std::vector<std::uint16_t> words(bytes.size() / 2);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const auto first = static_cast<unsigned char>(bytes[2 * i]);
-    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-    words[i] = order == ByteOrder::kLowFirst ? static_cast<std::uint16_t>(first | (second << 8))
-                                             : static_cast<std::uint16_t>((first << 8) | second);
-  }
+  if (auto error = partial_word_error(bytes, file_name)) return *error;
+  ByteCursor cursor(bytes, order);
+  std::vector<std::uint16_t> words;
+  cursor.u16s(bytes.size() / 2, words);
   return words;
 }
 
-std::uint16_t WordReader::next(const std::string& what) {
-  if (at_end()) fail(what + " is missing: the file ends here");
-  return words_[position_++];
+bool WordReader::next(std::uint16_t& value, const std::string& what) {
+  if (remaining() == 0) return fail(what + " is missing: the file ends here");
+  return cursor_.u16(value);
 }
 
-std::vector<std::uint16_t> WordReader::take(std::size_t count, const std::string& what) {
+bool WordReader::peek(std::uint16_t& value, const std::string& what) {
+  const std::size_t at = cursor_.position();
+  if (!next(value, what)) return false;
+  return cursor_.seek(at);
+}
+
+bool WordReader::take(std::size_t count, std::vector<std::uint16_t>& values,
+                      const std::string& what) {
   if (count > remaining()) {
-    fail(what + ": " + std::to_string(count) + " words needed, the file has " +
-         std::to_string(remaining()) + " left");
+    return fail(what + ": " + std::to_string(count) + " words needed, the file has " +
+                std::to_string(remaining()) + " left");
   }
-  std::vector<std::uint16_t> taken(words_.begin() + static_cast<std::ptrdiff_t>(position_),
-                                   words_.begin() + static_cast<std::ptrdiff_t>(position_ + count));
-  position_ += count;
-  return taken;
+  return cursor_.u16s(count, values);
 }
 
-void WordReader::seek(std::size_t position, const std::string& what) {
-  if (position > words_.size()) {
-    fail(what + " points to word " + std::to_string(position) + ", beyond the end of the file (" +
-         std::to_string(words_.size()) + " words)");
-  }
-  position_ = position;
-}
-
-void WordReader::fail_at(std::size_t word, const std::string& what) {
-  throw DecodeFailure{word, what};
+bool WordReader::fail_at(std::size_t word, const std::string& what) {
+  if (!fault_) fault_ = Fault{word, what};
+  return false;
 }
 
 }  // namespace vrz::proof

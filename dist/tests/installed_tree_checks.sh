@@ -17,6 +17,7 @@ allowed_files=(
   "share/voderurodazeze/english-pack/*"
   "share/voderurodazeze/studio/*"
   "share/doc/voderurodazeze/copyright" "share/doc/voderurodazeze/README.md"
+  "share/doc/voderurodazeze/NOTICE"
 )
 
 check_file_list() {
@@ -28,8 +29,8 @@ check_file_list() {
   done
   for file in share/voderurodazeze/examples/everyday.cfg share/voderurodazeze/examples/full.cfg \
               share/voderurodazeze/english-pack/README.md share/voderurodazeze/english-pack/source/magic_words.txt \
-              share/doc/voderurodazeze/copyright share/voderurodazeze/studio/index.html \
-              share/voderurodazeze/studio/studio.js; do
+              share/doc/voderurodazeze/copyright share/doc/voderurodazeze/NOTICE \
+              share/voderurodazeze/studio/index.html share/voderurodazeze/studio/studio.js; do
     [ -s "$prefix/$file" ] || fail "$file is missing"
   done
   [ -x "$prefix/share/voderurodazeze/english-pack/build-english-pack.sh" ] ||

@@ -2,6 +2,7 @@
 // a magic-word table and an (initially empty) language pack directory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,17 @@ struct GrammarWorld {
   SettingsTable settings;
   testutil::PrintingSink messages;
   GrammarOptions options;
-  GrammarTables tables;
+  GrammarTables tables;  // of the last generation that completed
+  std::optional<Configuration> configuration;  // config, parsed by inputs()
 
-  GrammarInputs inputs() { return {config, vocabulary, magic_table, registry, settings, messages}; }
+  GrammarInputs inputs() {
+    configuration = Configuration::from_lines(config);
+    return {*configuration, vocabulary, magic_table, registry, settings, messages};
+  }
   std::string generate() {
-    GrammarInputs in = inputs();
-    return generate_grammar(in, options, tables);
+    GeneratedGrammar generated = generate_grammar(inputs(), options);
+    tables = std::move(generated.tables);
+    return generated.text;
   }
   // Runs generation expecting it to end the run; returns the exit status.
   int generate_failing(std::string* printed = nullptr) {

@@ -36,25 +36,32 @@ std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe) {
   return pack;
 }
 
-std::optional<ExpandResult> Engine::compile_grammar(const std::string& text, int variant_max,
-                                                    int selection, int silence) {
-  const SilenceWord word = silence != 0 ? SilenceWord::kAdded : SilenceWord::kLeftOut;
-  if (parse_grammar_text(text, word, parsed) != ParseResult::kParsed) return std::nullopt;
-  return expand_network(ExpansionSettings{variant_max, selection, word, mode_flags}, language,
-                        parsed.network, expansion);
+std::optional<ExpandResult> Engine::compile_grammar(const std::string& text,
+                                                    const ExpansionSettings& settings) {
+  if (parse_grammar_text(text, settings.silence, parsed) != ParseResult::kParsed) return std::nullopt;
+  return expand_network(settings, language, parsed.network, expansion);
 }
 
-WriteResult Engine::write_network_files(const std::string& output_dir, int mean_switch,
-                                        int variance_switch) {
-  const OutputSettings output{output_dir, {mean_switch, variance_switch}, byte_order};
+WriteResult Engine::write_network_files(const std::string& output_dir, const ByteVectors& byte_vectors) {
+  OutputSettings output;
+  output.dir = output_dir;
+  output.byte_vectors = byte_vectors;
+  output.byte_order = byte_order;
   return netcomp::write_network_files(output, language.model, parsed.network, expansion);
 }
 
-LoadedEngine::LoadedEngine(const PackRecipe& recipe, int byte_order)
+ExpansionSettings expansion_with(int variant_max, SilenceWord silence) {
+  ExpansionSettings settings;
+  settings.variant_max = variant_max;
+  settings.silence = silence;
+  return settings;
+}
+
+LoadedEngine::LoadedEngine(const PackRecipe& recipe, Endian byte_order)
     : pack(build_pack(dir, recipe)) {
-  engine.mode_flags = 2;
   engine.byte_order = byte_order;
-  load_result = load_language_files(engine.language, pack, "", "", "", byte_order, 2);
+  load_result = language::load_language_files(engine.language, pack, "", "", "",
+                                              language::PronunciationSource::kPackLexicon);
 }
 
 std::string describe_states(const Engine& engine) {

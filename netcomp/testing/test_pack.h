@@ -27,31 +27,34 @@ std::string phone(int n);
 // Builds the pack into dir/pack and returns its path.
 std::string build_pack(const testutil::TempDir& dir, const PackRecipe& recipe);
 
-// The data of every stage of one compiler run, and the stages run on it with
-// the front end's mode flags (2) unless a test changes them.
+// The data of every stage of one compiler run, and the stages run on it.
 struct Engine {
-  // Parses and expands text; nothing when the parse failed.
-  std::optional<ExpandResult> compile_grammar(const std::string& text, int variant_max,
-                                              int selection, int silence);
-  WriteResult write_network_files(const std::string& output_dir, int mean_switch,
-                                  int variance_switch);
+  // Parses and expands text (the front end's settings unless a test gives
+  // others); nothing when the parse failed.
+  std::optional<ExpandResult> compile_grammar(const std::string& text,
+                                              const ExpansionSettings& settings = {});
+  WriteResult write_network_files(const std::string& output_dir, const ByteVectors& byte_vectors = {});
 
-  int mode_flags = 2;
-  int byte_order = 0;
-  LanguageData language;
+  Endian byte_order = Endian::kBig;
+  language::LanguageData language;
   ParsedGrammar parsed;
   ExpansionState expansion;
 };
 
-// A run that has loaded a pack with the front end's mode flags (2) and the
-// given byte order; load_result holds what the load returned.
+// The front end's expansion settings with another variant maximum and
+// silence, for the tests that vary only those.
+ExpansionSettings expansion_with(int variant_max, SilenceWord silence = SilenceWord::kAdded);
+
+// A run that has loaded a pack with its own lexicon, as the front end does,
+// and writes in the given byte order; load_result holds what the load
+// returned.
 struct LoadedEngine {
-  explicit LoadedEngine(const PackRecipe& recipe, int byte_order = 1);
+  explicit LoadedEngine(const PackRecipe& recipe, Endian byte_order = Endian::kLittle);
 
   testutil::TempDir dir;
   std::string pack;
   Engine engine;
-  LoadResult load_result = LoadResult::kModelUnreadable;
+  language::LoadResult load_result = language::LoadResult::kModelUnreadable;
 };
 
 // The state network in one line per part:

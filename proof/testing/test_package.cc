@@ -39,11 +39,11 @@ std::vector<std::uint16_t> encode_network(const TestNetwork& network) {
   return words;
 }
 
-std::string to_bytes(const std::vector<std::uint16_t>& words, ByteOrder order) {
+std::string to_bytes(const std::vector<std::uint16_t>& words, Endian order) {
   std::string bytes;
   for (std::uint16_t word : words) {
     const char low = static_cast<char>(word & 0xFF), high = static_cast<char>(word >> 8);
-    bytes += order == ByteOrder::kLowFirst ? std::string{low, high} : std::string{high, low};
+    bytes += order == Endian::kLittle ? std::string{low, high} : std::string{high, low};
   }
   return bytes;
 }
@@ -191,7 +191,7 @@ std::vector<std::uint16_t> encode_command_file(const TestCommandFile& file) {
 }
 
 void write_words(const std::filesystem::path& path, const std::vector<std::uint16_t>& words,
-                 ByteOrder order) {
+                 Endian order) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   const std::string bytes = to_bytes(words, order);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -33,7 +33,7 @@ struct TestNetwork {
 
 std::vector<std::uint16_t> encode_network(const TestNetwork& network);
 std::string to_bytes(const std::vector<std::uint16_t>& words,
-                     ByteOrder order = ByteOrder::kLowFirst);
+                     Endian order = Endian::kLittle);
 
 // The state network of a grammar that accepts exactly the given sentences
 // (words of the word file, which starts with "_SIL"): a tree of sentence
@@ -79,7 +79,7 @@ struct TestPackage {
 void write_test_package(const std::filesystem::path& dir, const TestPackage& package);
 
 void write_words(const std::filesystem::path& path, const std::vector<std::uint16_t>& words,
-                 ByteOrder order = ByteOrder::kLowFirst);
+                 Endian order = Endian::kLittle);
 
 // A small package like the compiler makes for a home configuration: magic
 // word COMPUTER with three variants, the stabilizer words, commands LIGHT ON,

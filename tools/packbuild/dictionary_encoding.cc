@@ -9,7 +9,7 @@
 
 namespace vrz::packbuild {
 
-namespace fmt = netcomp::dictionary_format;
+namespace fmt = language::dictionary_format;
 
 namespace {
 
@@ -100,7 +100,7 @@ std::string encode_dictionary(const LexiconSource& lexicon) {
   }
   // Variants of a word keep their order in the source.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return netcomp::key_less(a.key, b.key);
+    return language::key_less(a.key, b.key);
   });
 
   std::string data(1, static_cast<char>(fmt::kSeparator));

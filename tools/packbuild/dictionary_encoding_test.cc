@@ -8,7 +8,7 @@
 namespace vrz::packbuild {
 namespace {
 
-using netcomp::PhoneSequence;
+using language::PhoneSequence;
 
 PronunciationSource line(const std::string& word, std::vector<std::string> phones) {
   return {word, std::move(phones), 1};
@@ -21,7 +21,7 @@ class DictionaryRoundTrip : public ::testing::Test {
     dir.write("LRS-14.bin", source.alphabet);
     dir.write("LRS-13.bin", encode_phone_table(source.phones));
     dir.write("LRS-12.bin", encode_dictionary(source));
-    ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", 2), 0);
+    ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", language::PronunciationSource::kPackLexicon), 0);
   }
   std::vector<PhoneSequence> variants(const std::string& word) {
     std::vector<PhoneSequence> found;
@@ -32,7 +32,7 @@ class DictionaryRoundTrip : public ::testing::Test {
   }
 
   testutil::TempDir dir;
-  netcomp::Lexicon lexicon;
+  language::Lexicon lexicon;
 };
 
 TEST_F(DictionaryRoundTrip, SharesKeyAndScriptPrefixes) {

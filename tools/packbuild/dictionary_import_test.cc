@@ -12,12 +12,12 @@ namespace {
 
 // Every pronunciation of a word as the compiler's lexicon gives them, in
 // order, each as its phone names.
-std::vector<std::string> pronunciations_of(netcomp::Lexicon& lexicon, const std::string& word) {
+std::vector<std::string> pronunciations_of(language::Lexicon& lexicon, const std::string& word) {
   int count = 0;
   EXPECT_EQ(lexicon.count_pronunciations(word, count), 0) << word;
   std::vector<std::string> texts;
   for (int n = 1; n <= count; ++n) {
-    netcomp::PhoneSequence phones;
+    language::PhoneSequence phones;
     std::string text;
     EXPECT_EQ(lexicon.lookup_pronunciation(word, n, phones, &text), 0) << word << " " << n;
     texts.push_back(text);
@@ -27,11 +27,11 @@ std::vector<std::string> pronunciations_of(netcomp::Lexicon& lexicon, const std:
 
 // Writes the imported lexicon as pack files and loads it in the compiler.
 void load_imported(const DictionaryImport& imported, const testutil::TempDir& dir,
-                   netcomp::Lexicon& lexicon) {
+                   language::Lexicon& lexicon) {
   dir.write("LRS-14.bin", imported.lexicon.alphabet);
   dir.write("LRS-13.bin", encode_phone_table(imported.lexicon.phones));
   dir.write("LRS-12.bin", encode_dictionary(imported.lexicon));
-  ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", 2), 0);
+  ASSERT_EQ(lexicon.load_lexicon(dir.path().string(), "", "", language::PronunciationSource::kPackLexicon), 0);
 }
 
 TEST(DictionaryImport, ImportedFilesBecomeWordListAndLexiconWithAlternatesInOrder) {
@@ -59,8 +59,8 @@ TEST(DictionaryImport, ImportedFilesBecomeWordListAndLexiconWithAlternatesInOrde
   EXPECT_EQ(testutil::read_file(dir.file("pack/LRS-14.bin")), "' ( ) A D E H I L M N O R T W X Y\n");
   EXPECT_EQ(testutil::read_file(dir.file("pack/LRS-13.bin")),
             "AE\nAH\nAO\nD\nEH\nER\nHH\nIH\nK\nL\nM\nN\nOW\nR\nS\nT\nW\n");
-  netcomp::Lexicon lexicon;
-  ASSERT_EQ(lexicon.load_lexicon(dir.file("pack"), "", "", 2), 0);
+  language::Lexicon lexicon;
+  ASSERT_EQ(lexicon.load_lexicon(dir.file("pack"), "", "", language::PronunciationSource::kPackLexicon), 0);
   EXPECT_EQ(pronunciations_of(lexicon, "hello"),
             (std::vector<std::string>{"HH AH L OW", "HH EH L OW", "HH EH L OW W"}));
   // A word of two files: the first file's pronunciations, then the second's.
@@ -103,7 +103,7 @@ TEST(DictionaryImport, WordsThePackCannotServeAreSkippedAndCounted) {
             }));
   // The front end hands the compiler NEW_YORK without its underscore.
   testutil::TempDir dir;
-  netcomp::Lexicon lexicon;
+  language::Lexicon lexicon;
   load_imported(imported, dir, lexicon);
   EXPECT_EQ(pronunciations_of(lexicon, "NEWYORK"), (std::vector<std::string>{"N UW Y AO R K"}));
   EXPECT_EQ(pronunciations_of(lexicon, "LONG"), (std::vector<std::string>{"L AO NG"}));
@@ -128,7 +128,7 @@ TEST(DictionaryImport, ByteAboveAsciiMakesTheAlphabetWideUpTo127Letters) {
             "skipped 68 words needing a letter beyond the 127 of a wide alphabet, first \"q\xBCq\" at w.dict:128");
 
   testutil::TempDir dir;
-  netcomp::Lexicon lexicon;
+  language::Lexicon lexicon;
   load_imported(imported, dir, lexicon);
   EXPECT_TRUE(lexicon.wide_alphabet());
   for (const char* word : {"QAQ", "qzq", "Q\x80Q", "Q\xBBQ", "Q'Q"}) {

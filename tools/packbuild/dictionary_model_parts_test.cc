@@ -30,14 +30,14 @@ std::string build(const testutil::TempDir& dir, const SourceFiles& files) {
 TEST(DictionaryAndModelParts, PackLoadsInTheCompiler) {
   testutil::TempDir dir;
   const std::string pack = build(dir, lexicon_source());
-  netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, pack, "", "", "", 1, 2),
-            netcomp::LoadResult::kLoaded);
+  language::LanguageData data;
+  ASSERT_EQ(language::load_language_files(data, pack, "", "", "", language::PronunciationSource::kPackLexicon),
+            language::LoadResult::kLoaded);
   EXPECT_TRUE(data.model.context_free);
   EXPECT_EQ(data.boundary_phone, 5);
-  netcomp::PhoneSequence phones;
+  language::PhoneSequence phones;
   EXPECT_EQ(data.lexicon->lookup_pronunciation("hello", 2, phones), 0);
-  EXPECT_EQ(phones, (netcomp::PhoneSequence{0, 4, 2, 3}));
+  EXPECT_EQ(phones, (language::PhoneSequence{0, 4, 2, 3}));
 }
 
 TEST(DictionaryAndModelParts, SourceErrorsNameFileAndLine) {

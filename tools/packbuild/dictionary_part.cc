@@ -99,9 +99,9 @@ void write_dictionary_part(const PackSource& source, PackDirectory& pack) {
   } catch (const SourceError& e) {
     throw PackBuildError("dictionary.txt", e.line(), e.what());
   }
-  pack.write(netcomp::kAlphabetFile, source.lexicon->alphabet);
-  pack.write(netcomp::kPhoneTableFile, encode_phone_table(source.lexicon->phones));
-  pack.write(netcomp::kDictionaryFile, dictionary);
+  pack.write(language::kAlphabetFile, source.lexicon->alphabet);
+  pack.write(language::kPhoneTableFile, encode_phone_table(source.lexicon->phones));
+  pack.write(language::kDictionaryFile, dictionary);
 }
 
 }  // namespace vrz::packbuild

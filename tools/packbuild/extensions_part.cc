@@ -113,6 +113,14 @@ void read_extensions(const std::filesystem::path& source_dir, PackSource& source
       read_word_file(word_file, extension);
       source.extensions->push_back(std::move(extension));
     }
+    // The compiler takes an empty table for a pack of the old format and
+    // refuses the pack (error 21) once a command needs an extension.
+    if (source.extensions->empty()) {
+      throw PackBuildError(table.string(), 0,
+                           "names no extension; the compiler refuses a pack whose extension table "
+                           "is empty (error 21): name at least one extension, or leave the file out "
+                           "for a pack of the old format");
+    }
   }
   check_word_file_names(word_dir, keys);
 }

@@ -9,7 +9,7 @@
 
 namespace vrz::packbuild {
 
-namespace files = netcomp::model_files;
+namespace files = language::model_files;
 
 namespace {
 
@@ -50,7 +50,7 @@ class Synthesizer {
 };
 
 void Synthesizer::make_header() {
-  netcomp::ModelHeader& h = m_.header;
+  language::ModelHeader& h = m_.header;
   h.dimension = o_.dimension;
   h.static_width = o_.static_width;
   h.byte_means = o_.byte_means;
@@ -274,7 +274,7 @@ class LeBytes {
 std::string count_u32(std::size_t count) { return LeBytes().u32(static_cast<std::uint32_t>(count)).bytes(); }
 
 std::string header_file(const SyntheticModel& m) {
-  const netcomp::ModelHeader& h = m.header;
+  const language::ModelHeader& h = m.header;
   LeBytes le;
   for (std::int32_t v : {h.dimension, h.static_width, h.byte_means, h.byte_variances, h.mean_offset,
                          h.reserved1, h.streams, h.per_stream_models, h.reserved2}) {

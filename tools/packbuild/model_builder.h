@@ -25,7 +25,7 @@ struct CompressedMeans {
 };
 
 struct SyntheticModel {
-  netcomp::ModelHeader header;
+  language::ModelHeader header;
   HeaderForm header_form = HeaderForm::full;
   std::vector<std::uint16_t> scale;            // written when not empty
   bool trees = false;

@@ -29,16 +29,16 @@ class ModelPack : public ::testing::Test {
     dir.write("LRS-12.bin", encode_dictionary(lexicon));
     for (const auto& [name, bytes] : files) dir.write(name, bytes);
   }
-  netcomp::LoadResult load() { return netcomp::load_language_files(data, dir.path().string(), "", "", "", 1, 2); }
+  language::LoadResult load() { return language::load_language_files(data, dir.path().string(), "", "", "", language::PronunciationSource::kPackLexicon); }
 
   testutil::TempDir dir;
   SyntheticModel model;
   std::map<std::string, std::string> files;
-  netcomp::LanguageData data;
+  language::LanguageData data;
 };
 
 template <typename T>
-std::vector<T> whole(const netcomp::CountedTable<T>& table) {
+std::vector<T> whole(const language::CountedTable<T>& table) {
   EXPECT_EQ(table.values.size(), table.count);
   return table.values;
 }
@@ -64,8 +64,8 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
   for (const auto& [name, options] : cases) {
     SCOPED_TRACE(name);
     write(options);
-    ASSERT_EQ(load(), netcomp::LoadResult::kLoaded);
-    const netcomp::ModelHeader& h = data.model.header;
+    ASSERT_EQ(load(), language::LoadResult::kLoaded);
+    const language::ModelHeader& h = data.model.header;
     EXPECT_EQ(h.dimension, model.header.dimension);
     EXPECT_EQ(h.static_width, model.header.static_width);
     EXPECT_EQ(h.byte_means, model.compressed ? 0 : model.header.byte_means);
@@ -77,7 +77,7 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
     EXPECT_EQ(h.packed_counts, model.header.packed_counts);
     EXPECT_EQ(data.model.context_free, !model.trees);
 
-    const netcomp::ModelTables& t = data.model.tables;
+    const language::ModelTables& t = data.model.tables;
     EXPECT_EQ(t.scale, model.scale);
     EXPECT_EQ(whole(t.questions), model.questions);
     EXPECT_EQ(whole(t.question_offsets), model.question_offsets);
@@ -101,9 +101,9 @@ TEST_F(ModelPack, LoaderReadsBackWhatTheBuilderWrote) {
 
 TEST_F(ModelPack, HeaderCombinationsTheLoaderRefuses) {
   write("byte_means yes");
-  EXPECT_EQ(load(), netcomp::LoadResult::kByteMeansWithOffset);
+  EXPECT_EQ(load(), language::LoadResult::kByteMeansWithOffset);
   write("static_width 12");
-  EXPECT_EQ(load(), netcomp::LoadResult::kModelUnreadable);
+  EXPECT_EQ(load(), language::LoadResult::kModelUnreadable);
   EXPECT_THROW(parse_model_options("packed_counts yes"), SourceError);
   EXPECT_THROW(parse_model_options("header none\nstreams 1"), SourceError);
   EXPECT_THROW(parse_model_options("header nine\nweight_mode 2"), SourceError);
@@ -170,26 +170,26 @@ TEST_F(ModelPack, FilesCutShortFailOrAreTakenAsRead) {
         if (cut >= bytes.size()) continue;
         SCOPED_TRACE(name + " cut at " + std::to_string(cut));
         dir.write(name, bytes.substr(0, cut));
-        const netcomp::LoadResult result = load();
+        const language::LoadResult result = load();
         // A header of nine values or more is whole; the optional values then read as 0.
         if (kWholeFiles.count(name) && !(name == "LRS-1.bin" && cut >= 36)) {
-          EXPECT_EQ(result, netcomp::LoadResult::kModelUnreadable);
+          EXPECT_EQ(result, language::LoadResult::kModelUnreadable);
         } else {
-          EXPECT_TRUE(result == netcomp::LoadResult::kLoaded ||
-                      result == netcomp::LoadResult::kModelUnreadable);
+          EXPECT_TRUE(result == language::LoadResult::kLoaded ||
+                      result == language::LoadResult::kModelUnreadable);
         }
         if (name == "LRS-2.bin" && cut >= 4) {
-          EXPECT_EQ(result, netcomp::LoadResult::kLoaded);
+          EXPECT_EQ(result, language::LoadResult::kLoaded);
           EXPECT_EQ(data.model.tables.variance_constants.count, model.variance_constants.size());
         }
       }
       dir.write(name, bytes);
       std::filesystem::remove(dir.file(name));
-      const netcomp::LoadResult result = load();
-      EXPECT_EQ(result, name == "LRS-1.bin" || name == "_qs.bin" ? result : netcomp::LoadResult::kModelUnreadable) << name << " missing";
+      const language::LoadResult result = load();
+      EXPECT_EQ(result, name == "LRS-1.bin" || name == "_qs.bin" ? result : language::LoadResult::kModelUnreadable) << name << " missing";
       dir.write(name, bytes);
     }
-    ASSERT_EQ(load(), netcomp::LoadResult::kLoaded);
+    ASSERT_EQ(load(), language::LoadResult::kLoaded);
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(ModelPack, ReferencesOutOfRangeFailTheLoad) {
     std::string bytes = files.at(c.file);
     c.damage(bytes, model);
     dir.write(c.file, bytes);
-    EXPECT_EQ(load(), netcomp::LoadResult::kModelUnreadable) << c.name;
+    EXPECT_EQ(load(), language::LoadResult::kModelUnreadable) << c.name;
   }
 }
 

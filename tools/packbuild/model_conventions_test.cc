@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "tools/packbuild/gaussian_selection.h"
 
 namespace vrz::packbuild {
 namespace {
 
-namespace conventions = netcomp::model_conventions;
+namespace conventions = language::model_conventions;
 
 TEST(ModelConventions, MeansRoundTripWithinHalfAStep) {
   for (double mean : {0.0, 1.0 / 3, -1.0 / 3, 105.04, -105.04, 255.99, -256.0, 0.0039, -0.0039}) {

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "language/model_files.h"
 #include "tools/packbuild/model_importer.h"
 
 namespace vrz::packbuild {
 
-namespace conventions = netcomp::model_conventions;
-namespace files = netcomp::model_files;
+namespace conventions = language::model_conventions;
+namespace files = language::model_files;
 
 namespace {
 // Question entries hold phone numbers in 7 bits, the boundary included.
@@ -112,7 +112,7 @@ void ModelImporter::check_front_end() const {
 }
 
 void ModelImporter::make_header() {
-  netcomp::ModelHeader& h = m_.header;
+  language::ModelHeader& h = m_.header;
   h.dimension = static_cast<std::int32_t>(src_.means.widths[0]);
   h.static_width = conventions::kStaticWidth;
   h.byte_means = 0;

@@ -2,7 +2,7 @@
 // acoustic model tables for the pack's phone table: decision trees grown to
 // reproduce the triphone table, the heaviest Gaussians of every tied state,
 // HMM shapes with their transitions, and a silence model, all in the 16-bit
-// conventions of netcomp/model_conventions.h. The report says how well the
+// conventions of language/model_conventions.h. The report says how well the
 // trees reproduce the source and how much mixture weight was kept.
 #pragma once
 

@@ -6,13 +6,13 @@
 #include <numeric>
 #include <numbers>
 
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "tools/packbuild/gaussian_selection.h"
 #include "tools/packbuild/model_importer.h"
 
 namespace vrz::packbuild {
 
-namespace conventions = netcomp::model_conventions;
+namespace conventions = language::model_conventions;
 
 namespace {
 // Tree leaves hold 15-bit record numbers; mixtures name vectors in 16 bits.

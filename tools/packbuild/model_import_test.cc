@@ -8,7 +8,7 @@
 #include <map>
 
 #include "language/language_files.h"
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "netcomp/state_tying.h"
 #include "testutil/temp_dir.h"
 #include "tools/packbuild/pack_builder.h"
@@ -18,7 +18,7 @@
 namespace vrz::packbuild {
 namespace {
 
-namespace conventions = netcomp::model_conventions;
+namespace conventions = language::model_conventions;
 using testing::TestModel;
 using testing::TestTriphone;
 
@@ -92,9 +92,9 @@ std::uint32_t phone_alone(const TestModel& model, std::uint32_t phone, std::uint
 // in every stream.
 template <typename ExpectedSenone>
 void expect_tying(const Built& b, const TestModel& model, ExpectedSenone expected_senone) {
-  netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
-            netcomp::LoadResult::kLoaded);
+  language::LanguageData data;
+  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", language::PronunciationSource::kPackLexicon),
+            language::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   std::map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t> source_of;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> record_of;
@@ -160,16 +160,16 @@ TEST(ModelImport, RecordsKeepTheHeaviestGaussiansWithinTheirError) {
   Built b;
   const TestModel model = small_model();
   build(b, model);
-  netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
-            netcomp::LoadResult::kLoaded);
+  language::LanguageData data;
+  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", language::PronunciationSource::kPackLexicon),
+            language::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   const SourceModel source = read_source_model(b.dir.path() / "model");
   const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1
   for (std::uint32_t s = 0; s < model.streams; ++s) {
     std::uint64_t record = 0;
     ASSERT_EQ(tying.tie_state(0, 1, 2, 1, static_cast<int>(s), record), 0);
-    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
+    const auto layout = language::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->gaussians, 3u);
     double kept = 0;
@@ -201,9 +201,9 @@ TEST(ModelImport, LeftOutGaussiansMergeIntoTheLastAndSilenceKeepsItsOwnCount) {
   Built b;
   const TestModel model = small_model();
   build(b, model, import_model_text("left-out merged\nsilence-gaussians 5\n"));
-  netcomp::LanguageData data;
-  ASSERT_EQ(netcomp::load_language_files(data, b.dir.file("pack"), "", "", "", 1, 2),
-            netcomp::LoadResult::kLoaded);
+  language::LanguageData data;
+  ASSERT_EQ(language::load_language_files(data, b.dir.file("pack"), "", "", "", language::PronunciationSource::kPackLexicon),
+            language::LoadResult::kLoaded);
   const netcomp::StateTying tying(data.model);
   const SourceModel source = read_source_model(b.dir.path() / "model");
   const std::uint32_t senone = testing::triphone_senones(model)[0][1];  // A between B and C, state 1
@@ -215,7 +215,7 @@ TEST(ModelImport, LeftOutGaussiansMergeIntoTheLastAndSilenceKeepsItsOwnCount) {
   for (std::uint32_t s = 0; s < model.streams; ++s) {
     std::uint64_t record = 0;
     ASSERT_EQ(tying.tie_state(0, 1, 2, 1, static_cast<int>(s), record), 0);
-    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
+    const auto layout = language::mixture_record(data.model.header, data.model.tables, static_cast<std::uint32_t>(record));
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->gaussians, 3u);
     for (std::uint32_t i = 0; i < 2; ++i) {
@@ -242,7 +242,7 @@ TEST(ModelImport, LeftOutGaussiansMergeIntoTheLastAndSilenceKeepsItsOwnCount) {
   }
   ASSERT_EQ(data.model.tables.silence.size(), model.states + 1);
   for (std::uint32_t k = 0; k < model.states; ++k) {
-    const auto layout = netcomp::mixture_record(data.model.header, data.model.tables, data.model.tables.silence[k]);
+    const auto layout = language::mixture_record(data.model.header, data.model.tables, data.model.tables.silence[k]);
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->gaussians, 5u * model.streams) << "silence state " << k;
   }

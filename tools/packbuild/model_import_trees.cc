@@ -10,7 +10,7 @@
 
 namespace vrz::packbuild {
 
-namespace files = netcomp::model_files;
+namespace files = language::model_files;
 
 namespace {
 constexpr std::uint8_t kNoPack = 0xFF;  // a source phone the pack leaves out

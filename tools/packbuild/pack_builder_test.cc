@@ -100,6 +100,24 @@ TEST(PackBuilder, ExtensionTableIsWrittenOnlyWhenTheSourceHasOne) {
   EXPECT_FALSE(read_pack_source(dir.path() / "src").extensions.has_value());
 }
 
+// The compiler refuses a pack with an empty extension table (error 21), so
+// the builder refuses the source that would make one.
+TEST(PackBuilder, AnExtensionTableWithoutExtensionsIsRefused) {
+  TempDir dir;
+  SourceFiles files = valid_source();
+  files["extensions.txt"] = "# the numbers come later\n\n";
+  files.erase("extensions/NUMERO.txt");
+  files.erase("extensions/MASS.txt");
+  write_source(dir, files);
+  try {
+    read_pack_source(dir.path() / "src");
+    ADD_FAILURE() << "no error for an empty extensions.txt";
+  } catch (const PackBuildError& e) {
+    EXPECT_TRUE(e.file().ends_with("extensions.txt")) << e.what();
+    EXPECT_NE(std::string(e.what()).find("names no extension"), std::string::npos) << e.what();
+  }
+}
+
 TEST(PackBuilder, RawFilesReplaceGeneratedOnes) {
   PackSource source;
   source.magic_words = {{"A", {"B"}}};

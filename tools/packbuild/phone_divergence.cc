@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "netcomp/model_conventions.h"
+#include "language/model_conventions.h"
 #include "tools/packbuild/dictionary_source.h"
 
 namespace vrz::packbuild {
@@ -32,7 +32,7 @@ CodebookStream prepare(const SourceModel& m, std::uint32_t codebook, std::uint32
     double log_det = 0;
     for (std::size_t i = 0; i < c.width; ++i) {
       const double variance =
-          std::max<double>(m.variances.values[at + i], netcomp::model_conventions::kVarianceFloor);
+          std::max<double>(m.variances.values[at + i], language::model_conventions::kVarianceFloor);
       c.means.push_back(m.means.values[at + i]);
       c.variances.push_back(variance);
       c.inverse.push_back(1 / variance);

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace vrz::netcomp::model_conventions {
+namespace vrz::language::model_conventions {
 
 // Scores are costs: negative natural logarithms in units of 1/256.
 inline constexpr double kCostUnitsPerNat = 256.0;
@@ -103,7 +104,28 @@ struct FrontEnd {
 };
 inline constexpr FrontEnd kFrontEnd{};
 
+// A silence mixture record. The compiler gives the silence unit the same
+// mixture record in every stream, so the builder puts into each silence
+// record the Gaussians of every stream's silence state, stream by stream,
+// equally many of each. A recognizer that scores stream s takes only the part
+// of s: the Gaussians of the other streams would score features they were
+// never trained on.
+struct RecordPart {
+  std::size_t first = 0;  // the part's first Gaussian within the record
+  std::size_t count = 0;
+};
+// Stream `stream`'s part of a silence record of `gaussians` Gaussians;
+// nothing when the record does not split into kFrontEnd.streams equal parts
+// (a model that keeps different numbers per stream), which is then scored
+// whole in every stream.
+inline std::optional<RecordPart> silence_record_part(std::size_t gaussians, std::size_t stream) {
+  const auto streams = static_cast<std::size_t>(kFrontEnd.streams);
+  if (gaussians % streams != 0 || stream >= streams) return std::nullopt;
+  const std::size_t each = gaussians / streams;
+  return RecordPart{stream * each, each};
+}
+
 // The package's model header for an imported model.
 inline constexpr int kStaticWidth = 11;  // the largest the loader takes; unused by scoring
 
-}  // namespace vrz::netcomp::model_conventions
+}  // namespace vrz::language::model_conventions
