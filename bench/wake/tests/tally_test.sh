@@ -2,7 +2,8 @@
 # lib/tally.awk on a small table: what wakes (the magic word itself, not a
 # decoy), misses per condition, false wakes per set and per second, speech
 # left out because the fuzzy value below did not wake on it, a file heard
-# without a result. Run by hand: bench/wake/tests/tally_test.sh
+# without a result. Run by the test suite (wake_tally_test), or by hand:
+# bench/wake/tests/tally_test.sh
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 scratch=$(mktemp -d)
