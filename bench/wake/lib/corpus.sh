@@ -12,21 +12,21 @@
 # reported. The figures per hour count each recording's own length, without it.
 tail_samples=3200
 
-# "VOICE<TAB>SPEED" lines: every voice of SPECS ("espeak:VOICE" or
+# "VOICE<TAB>SPEED" lines: every voice of VOICES ("espeak:VOICE" or
 # "flite:VOICE", blank-separated) at every speed of SPEEDS (words a minute).
 voice_speeds() {
-  local specs=$1 speeds=$2 spec speed
-  for spec in $specs; do
-    for speed in $speeds; do printf '%s\t%s\n' "$spec" "$speed"; done
+  local voices=$1 speeds=$2 voice speed
+  for voice in $voices; do
+    for speed in $speeds; do printf '%s\t%s\n' "$voice" "$speed"; done
   done
 }
 
-# "VOICE<TAB>SPEED" lines: each voice of SPECS once, the speeds of SPEEDS taken
+# "VOICE<TAB>SPEED" lines: each voice of VOICES once, the speeds of SPEEDS taken
 # in turn.
 voices_in_turn() {
-  local specs=$1 speeds=$2
-  awk -v specs="$specs" -v speeds="$speeds" 'BEGIN {
-    nv = split(specs, voice, " "); ns = split(speeds, speed, " ")
+  local voices=$1 speeds=$2
+  awk -v voices="$voices" -v speeds="$speeds" 'BEGIN {
+    nv = split(voices, voice, " "); ns = split(speeds, speed, " ")
     for (i = 1; i <= nv; ++i) printf "%s\t%s\n", voice[i], speed[(i - 1) % ns + 1] }'
 }
 
