@@ -29,7 +29,7 @@
 #                   Without either: COMPUTER, JARVIS, JASPER and ASSISTANT (the
 #                   four the English pack has always offered) and, of the
 #                   pack's others in alphabetical order, the first and every
-#                   17th after it (four more of the English pack's 72).
+#                   12th after it (four more of the English pack's 51).
 # --talk-minutes N  minutes of synthesised everyday talk (default 60)
 # --fsdd DIR        the Free Spoken Digit Dataset's recordings folder; without
 #                   it that set is not heard
@@ -102,16 +102,8 @@ build="$root/build/release"
 work="$root/build/wake-bench"
 dictionary=/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict
 ps_model=/usr/share/pocketsphinx/model/en-us/en-us
-conditions=(clean 20db 10db)        # as synthesised, then white noise at 20 and 10 dB SNR
-declare -A snr_of=([20db]=20 [10db]=10)
 fuzzy_values=(0 1 2 3 4 5 6 7)
-first_magic_words="COMPUTER JARVIS JASPER ASSISTANT"   # the four the English pack has always offered
 default_fuzzy=3
-espeak_voices=""
-for accent in en-us en-gb en-gb-scotland en-gb-x-rp en-gb-x-gbclan en-gb-x-gbcwmd en-029 en-us-nyc; do
-  for variant in "" +f2 +m3 +f4 +m7; do espeak_voices+=" espeak:$accent$variant"; done
-done
-flite_voices="flite:kal flite:kal16 flite:awb flite:rms flite:slt"
 talk_voices="$espeak_voices $flite_voices"
 talk_speeds="130 160 190"
 if [ "$quick" = yes ]; then
@@ -120,7 +112,7 @@ if [ "$quick" = yes ]; then
   talk_minutes=${talk_minutes:-3}; fsdd_indices=1
   thresholds=${thresholds:-"1e-10 1e-20 1e-30 1e-40 1e-60"}
 else
-  magic_voice_speeds=$(voices_in_turn "$espeak_voices" "130 175"; voice_speeds "$flite_voices" "130 190")
+  magic_voice_speeds=$(magic_voice_speeds)
   talk_minutes=${talk_minutes:-60}; fsdd_indices=20
   thresholds=${thresholds:-"1e-5 1e-10 1e-15 1e-20 1e-25 1e-30 1e-40 1e-50"}
 fi
@@ -142,12 +134,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OF
 # The recordings of an earlier run are kept (each is made once: see
 # lib/corpus.sh) while the tools that made them are the same, and so are the
 # peer's results on the same files (see lib/peer.sh); everything else goes.
-recordings_made_by="espeak-ng $(package_version espeak-ng), flite $(package_version flite), sox $(package_version sox), tail $tail_samples samples, noise floor $noise_floor"
-if [ "$(cat "$work/recordings/made-by.txt" 2>/dev/null)" != "$recordings_made_by" ]; then
-  rm -rf "$work/recordings"
-  mkdir -p "$work/recordings"
-  echo "$recordings_made_by" > "$work/recordings/made-by.txt"
-fi
+keep_recordings_of_same_tools "$work/recordings"
 find "$work" -mindepth 1 -maxdepth 1 ! -name build.log ! -name recordings ! -name peer-runs -exec rm -rf {} +
 # The English pack is the build's own (english_pack), made again whenever its
 # source or the pack builder changes, unless --pack names another.
@@ -184,10 +171,10 @@ if [ -n "$words_asked" ]; then
 elif [ "$all_words" = yes ]; then
   cp "$work/magic-words-pack.txt" "$work/words.txt"
 else
-  # The English pack's first magic words, then every 17th of the others in
+  # The English pack's first magic words, then every 12th of the others in
   # the pack's (alphabetical) order, from the first.
   tr ' ' '\n' <<< "$first_magic_words" | grep -xF -f "$work/magic-words-pack.txt" > "$work/words.txt" || true
-  grep -vxF -f "$work/words.txt" "$work/magic-words-pack.txt" | awk 'NR % 17 == 1' >> "$work/words.txt"
+  grep -vxF -f "$work/words.txt" "$work/magic-words-pack.txt" | awk 'NR % 12 == 1' >> "$work/words.txt"
 fi
 [ -z "$words_asked" ] || [ "$all_words" = no ] || die "--words and --all-words exclude each other"
 mapfile -t words < "$work/words.txt"
@@ -199,9 +186,7 @@ say "magic words: ${words[*]}"
 
 # --- Recordings -----------------------------------------------------------------------------
 recordings=$work/recordings
-[ -s "$recordings/noise.wav" ] || make_noise "$recordings/noise.wav" 60
-noise_rms=$(rms_of "$recordings/noise.wav")
-noise_peak=$(peak_of "$recordings/noise.wav")
+prepare_noise "$recordings"
 
 # The magic word: every voice and speed, as synthesised, and with its own
 # stretch of the noise over its whole length at 20 and 10 dB (bench/listen's
@@ -209,20 +194,7 @@ noise_peak=$(peak_of "$recordings/noise.wav")
 for word in "${words[@]}"; do
   dir=$recordings/magic/$word
   say "magic word $word: $(wc -l <<< "$magic_voice_speeds") recordings"
-  speak_magic_word "${word,,}" "$magic_voice_speeds" "$dir"
-  speech_levels "$dir/renditions.tsv" "$dir/clean" > "$dir/levels.tsv"
-  # The noisy copies depend on the recordings alone: made again only when one
-  # is missing.
-  if ! for condition in "${conditions[@]}"; do
-         cut -f1 "$dir/levels.tsv" | awk -v d="$dir/$condition" '{ print d "/" $1 ".wav" }'
-       done | xargs ls > /dev/null 2>&1; then
-    rm -rf "$dir/noise"
-    cut_noise "$dir/levels.tsv" "$recordings/noise.wav" "$dir/noise"
-    for condition in "${conditions[@]}"; do
-      [ "$condition" = clean ] && continue
-      mix_noise "$dir/clean" "$dir/noise" "$dir/levels.tsv" "$noise_rms" "$noise_peak" "${snr_of[$condition]}" "$dir/$condition"
-    done
-  fi
+  make_magic_recordings "$word" "$magic_voice_speeds" "$dir"
   for condition in "${conditions[@]}"; do
     awk -F'\t' -v w="$word" -v c="$condition" '{ print "recordings/magic/" w "/" c "/" $1 ".wav\t" w "\t" c "\t" $2 "\t" $3 }' "$dir/renditions.tsv"
   done

@@ -29,6 +29,7 @@ struct Neighbourhood {
 struct Candidate {
   std::uint32_t word = 0;
   double distance = 0;
+  double distance_in_noise = 0;
   std::vector<std::uint32_t> rejects;  // neighbours nearer to it than to the magic word
 };
 
@@ -92,7 +93,7 @@ std::vector<Candidate> candidates_of(const PronunciationIndex& index, std::uint3
   std::vector<Candidate> candidates;
   for (const auto& [word, distance] : nearest) {
     if (word != magic && distance >= index.costs().homophone && distance <= radius && may_take(word)) {
-      candidates.push_back({word, distance, {}});
+      candidates.push_back({word, distance, 0, {}});
     }
   }
   return candidates;
@@ -117,7 +118,7 @@ void find_rejects(const PronunciationIndex& index, const std::vector<Neighbour>&
 }
 
 // The candidate with the best score: the weight it rejects that no earlier
-// decoy did, times its safety; of equals the one farther from the magic
+// decoy did, times its safety (by its distance in noise); of equals the one farther from the magic
 // word, then the first in byte order.
 std::size_t best_candidate(const PhoneCosts& costs, double radius, const std::vector<Candidate>& candidates,
                            const std::vector<bool>& taken, const std::vector<Neighbour>& neighbours,
@@ -130,7 +131,7 @@ std::size_t best_candidate(const PhoneCosts& costs, double radius, const std::ve
     for (std::uint32_t k : candidates[c].rejects) {
       if (!rejected[k]) sum += neighbours[k].weight;
     }
-    const double score = sum * (1 - neighbour_weight(costs, radius, candidates[c].distance));
+    const double score = sum * (1 - neighbour_weight(costs, radius, candidates[c].distance_in_noise));
     if (best == candidates.size() || score > best_score ||
         (score == best_score && candidates[c].distance > candidates[best].distance)) {
       best = c;
@@ -148,16 +149,29 @@ double neighbour_weight(const PhoneCosts& costs, double radius, double distance)
   return span > 0 ? std::clamp((radius - distance) / span, 0.0, 1.0) : 1;
 }
 
+DecoySafety plain_safety(const PronunciationIndex& index, std::uint32_t magic) {
+  return {index.costs(), index.word(magic).pronunciations};
+}
+
 DecoyChoice choose_decoys(const PronunciationIndex& index, std::uint32_t magic,
-                          const std::function<bool(std::uint32_t)>& may_take) {
+                          const std::function<bool(std::uint32_t)>& may_take, const DecoySafety& safety) {
   DecoyChoice choice;
   const Neighbourhood hood = neighbourhood_of(index, magic);
   const std::vector<Neighbour> neighbours = neighbours_of(index, hood);
   choice.radius = hood.radius;
   choice.neighbours = neighbours.size();
   for (const Neighbour& n : neighbours) choice.weight += n.weight;
-  std::vector<Candidate> candidates = find_candidates(index, magic, hood, may_take);
-  for (Candidate& candidate : candidates) find_rejects(index, neighbours, candidate);
+  std::map<std::uint32_t, double> in_noise;
+  std::vector<Candidate> candidates = find_candidates(index, magic, hood, [&](std::uint32_t word) {
+    if (!may_take(word)) return false;
+    const double d = word_distance(safety.in_noise, safety.spoken_forms, index.word(word).pronunciations);
+    in_noise[word] = d;
+    return d >= index.costs().homophone;
+  });
+  for (Candidate& candidate : candidates) {
+    find_rejects(index, neighbours, candidate);
+    candidate.distance_in_noise = in_noise.at(candidate.word);
+  }
 
   std::vector<bool> taken(candidates.size()), rejected(neighbours.size());
   while (choice.decoys.size() < kDecoysPerMagicWord) {
@@ -167,7 +181,8 @@ DecoyChoice choose_decoys(const PronunciationIndex& index, std::uint32_t magic,
     if (best == candidates.size()) break;
     taken[best] = true;
     for (std::uint32_t k : candidates[best].rejects) rejected[k] = true;
-    choice.decoys.push_back({index.word(candidates[best].word).word, candidates[best].distance, gain});
+    choice.decoys.push_back(
+        {index.word(candidates[best].word).word, candidates[best].distance, candidates[best].distance_in_noise, gain});
   }
   return choice;
 }

@@ -8,6 +8,7 @@
 
 #include "config/config_syntax.h"
 #include "netcomp/word_network.h"
+#include "tools/packbuild/accent_forms.h"
 #include "tools/packbuild/decoy_choice.h"
 #include "tools/packbuild/pack_build_error.h"
 
@@ -56,7 +57,9 @@ class Completer {
       : file_(std::move(file)),
         source_(source),
         index_(indexed_words(source.lexicon->phones, source.lexicon->pronunciations), costs),
-        reserved_(reserved_words(source)) {}
+        reserved_(reserved_words(source)),
+        in_noise_(heard_in_noise(costs, vowel_flags())),
+        accent_(accent_phones(source.lexicon->phones, vowel_flags())) {}
 
   void run() {
     std::vector<MagicWordSource> kept;
@@ -99,6 +102,25 @@ class Completer {
     }
   }
 
+  // One flag per phone of the lexicon: named on the "vowels" line. Empty
+  // without that line.
+  std::vector<bool> vowel_flags() const {
+    if (source_.vowels.empty()) return {};
+    std::vector<bool> vowel(source_.lexicon->phones.size());
+    for (std::size_t p = 0; p < vowel.size(); ++p) {
+      vowel[p] = std::find(source_.vowels.begin(), source_.vowels.end(), source_.lexicon->phones[p]) !=
+                 source_.vowels.end();
+    }
+    return vowel;
+  }
+
+  // The magic word as its speakers say it (the dictionary's forms, and the
+  // accents' where the phones allow), heard through noise.
+  DecoySafety safety_of(std::uint32_t magic) const {
+    const std::vector<Phones>& own = index_.word(magic).pronunciations;
+    return {in_noise_, accent_ ? accent_forms(own, *accent_) : own};
+  }
+
   std::size_t syllables(const Phones& phones) const {
     return static_cast<std::size_t>(std::count_if(phones.begin(), phones.end(), [&](std::uint8_t p) {
       return std::find(source_.vowels.begin(), source_.vowels.end(), source_.lexicon->phones[p]) !=
@@ -138,9 +160,10 @@ class Completer {
   }
 
   void choose(MagicWordSource& entry) {
-    const DecoyChoice choice = choose_decoys(index_, word_to_choose_for(entry), [&](std::uint32_t word) {
-      return may_be_decoy(index_.word(word).word, reserved_);
-    });
+    const std::uint32_t magic = word_to_choose_for(entry);
+    const DecoyChoice choice = choose_decoys(
+        index_, magic, [&](std::uint32_t word) { return may_be_decoy(index_.word(word).word, reserved_); },
+        safety_of(magic));
     if (choice.decoys.size() < kDecoysPerMagicWord) {
       throw PackBuildError(file_.string(), entry.line,
                            "the dictionary gives " + entry.word + " " + std::to_string(choice.decoys.size()) +
@@ -157,7 +180,8 @@ class Completer {
                        " neighbours within " + fixed(choice.radius) + ", fuzzy 1 first:";
     for (const ChosenDecoy& decoy : choice.decoys) {
       const double share = choice.weight > 0 ? 100 * decoy.rejected / choice.weight : 0;
-      line += " " + decoy.word + " " + fixed(decoy.distance) + " (rejects " + fixed(share, 1) + "%)";
+      line += " " + decoy.word + " " + fixed(decoy.distance) + " (" + fixed(decoy.distance_in_noise) + " in noise, rejects " +
+              fixed(share, 1) + "%)";
     }
     source_.notes.push_back(line);
   }
@@ -166,6 +190,8 @@ class Completer {
   PackSource& source_;
   PronunciationIndex index_;
   std::set<std::string> reserved_;
+  PhoneCosts in_noise_;
+  std::optional<AccentPhones> accent_;
 };
 
 }  // namespace

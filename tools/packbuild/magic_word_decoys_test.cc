@@ -1,12 +1,18 @@
-// Decoys chosen by ear: the distance between pronunciations, the divergence
-// of a small imported model's phones, the choice on a small dictionary built
-// by the pack builder from readable sources, and the refusal of a listed
-// variant that is a homophone of its magic word.
+// Decoys chosen by ear: the distance between pronunciations (and as noise
+// hears them), the divergence of a small imported model's phones, the
+// magic word's accent forms, the choice on a small dictionary built by the
+// pack builder from readable sources, the decoys that noise or an accent
+// would take the magic word for, and the refusal of a listed variant that
+// is a homophone of its magic word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <sstream>
 
 #include "testutil/temp_dir.h"
+#include "tools/packbuild/accent_forms.h"
 #include "tools/packbuild/decoy_choice.h"
 #include "tools/packbuild/pack_builder.h"
 #include "tools/packbuild/phone_divergence.h"
@@ -63,6 +69,95 @@ TEST(PronunciationDistance, AlignsWithPhoneCostsBothWays) {
   }
   EXPECT_EQ(pronunciation_distance(identity, {a, a, a}, {b, b, b}, 2.5), kBeyond);
   EXPECT_EQ(pronunciation_distance(identity, {a, a, a}, {b, b, b}, 3), 3);
+}
+
+// The phone numbers of text, phone names separated by blanks, in table.
+Phones phones_of(const std::vector<std::string>& table, const std::string& text) {
+  Phones out;
+  std::istringstream in(text);
+  for (std::string name; in >> name;) {
+    out.push_back(static_cast<std::uint8_t>(std::find(table.begin(), table.end(), name) - table.begin()));
+  }
+  return out;
+}
+
+TEST(PronunciationDistance, NoiseHalvesWhatTellsConsonantsApart) {
+  // a is a vowel; b and s are consonants.
+  const PhoneCosts clean = three_phone_costs();
+  const PhoneCosts noisy = heard_in_noise(clean, {true, false, false});
+  EXPECT_DOUBLE_EQ(noisy.replace(b, s), 0.5);
+  EXPECT_DOUBLE_EQ(noisy.replace(s, b), 0.5);
+  EXPECT_DOUBLE_EQ(noisy.replace(a, b), 0.3) << "a vowel against a consonant stays";
+  EXPECT_DOUBLE_EQ(noisy.indel[s], 0.4);
+  EXPECT_DOUBLE_EQ(noisy.indel[a], 1) << "a vowel's insertion stays";
+  EXPECT_DOUBLE_EQ(noisy.least_extra, 0.0625);
+  EXPECT_NEAR(pronunciation_distance(noisy, {a, s, b}, {a, b}), 0.4, 1e-12);
+  EXPECT_LE(length_bound(noisy, 3, 2), 0.4);
+  // Without the vowels the costs stay as they are.
+  EXPECT_EQ(heard_in_noise(clean, {}).substitution, clean.substitution);
+}
+
+TEST(AccentForms, NonRhoticSpeakersDropTheRAfterAVowel) {
+  const std::vector<std::string> table = {"AH", "ER", "R", "JH", "AE", "S", "P", "IY", "AA", "V"};
+  const std::vector<bool> vowel = {true, true, false, false, true, false, false, true, true, false};
+  const std::optional<AccentPhones> accent = accent_phones(table, vowel);
+  ASSERT_TRUE(accent.has_value());
+  const auto phones = [&](const std::string& text) { return phones_of(table, text); };
+  struct Case {
+    const char* dictionary;
+    std::vector<const char*> forms;
+  };
+  const Case cases[] = {
+      {"JH AE S P ER", {"JH AE S P ER", "JH AE S P AH"}},
+      {"JH AA R V IY S", {"JH AA R V IY S", "JH AA V IY S"}},
+      {"P AA R", {"P AA R", "P AA"}},
+      {"S AE R IY", {"S AE R IY"}},  // before a vowel the R stays
+      {"R AE P", {"R AE P"}},        // and at a word's start
+  };
+  for (const Case& c : cases) {
+    std::vector<Phones> expected;
+    for (const char* form : c.forms) expected.push_back(phones(form));
+    EXPECT_EQ(accent_forms({phones(c.dictionary)}, *accent), expected) << c.dictionary;
+  }
+  EXPECT_FALSE(accent_phones({"a", "b"}, {true, false}).has_value()) << "no ER, AH and R: no accent known";
+}
+
+// The magic word PASTER (P AE S T ER) among seven words, two of which noise
+// or a non-rhotic accent would take it for (TASTER: one stop for another;
+// PASTA: its ER said as AH). Seven decoys are wanted, so a chooser that
+// does not see the danger takes them all.
+TEST(DecoyChoice, NeverAWordTheMagicWordIsHeardAsThroughNoiseOrAnAccent) {
+  const std::vector<std::string> table = {"AE", "AH", "ER", "R", "P", "T", "S", "K", "M", "N"};
+  const std::vector<bool> vowel = {true, true, true, false, false, false, false, false, false, false};
+  // Every edit costs 1 (homophones lie below 0.5), but P and T sound alike.
+  PhoneCosts costs = identity_phone_costs(table.size());
+  costs.substitution[4 * table.size() + 5] = costs.substitution[5 * table.size() + 4] = 0.8;  // P and T
+  const auto phones = [&](const std::string& text) { return phones_of(table, text); };
+  std::vector<IndexedWord> words;
+  for (const auto& [word, said] : std::vector<std::pair<std::string, std::string>>{
+           {"KASKER", "K AE S K ER"}, {"MASTER", "M AE S T ER"}, {"NASTER", "N AE S T ER"},
+           {"PASTA", "P AE S T AH"}, {"PASTER", "P AE S T ER"}, {"PASTERN", "P AE S T ER N"},
+           {"SASTER", "S AE S T ER"}, {"TASTER", "T AE S T ER"}}) {
+    words.push_back({word, {phones(said)}});
+  }
+  const PronunciationIndex index(words, costs);
+  const std::uint32_t magic = *index.find("PASTER");
+  const auto any = [](std::uint32_t) { return true; };
+  const auto chosen = [&](const DecoySafety& safety) {
+    std::set<std::string> out;
+    for (const ChosenDecoy& d : choose_decoys(index, magic, any, safety).decoys) out.insert(d.word);
+    return out;
+  };
+  // Judged by the dictionary's form and the clean costs, both are decoys.
+  const std::set<std::string> plain = chosen(plain_safety(index, magic));
+  EXPECT_EQ(plain.size(), kDecoysPerMagicWord);
+  EXPECT_EQ(plain.count("TASTER"), 1u);
+  EXPECT_EQ(plain.count("PASTA"), 1u);
+  // As speakers say it: neither, though the dictionary then gives too few.
+  const AccentPhones accent = *accent_phones(table, vowel);
+  const std::set<std::string> safe =
+      chosen({heard_in_noise(costs, vowel), accent_forms(index.word(magic).pronunciations, accent)});
+  EXPECT_EQ(safe, (std::set<std::string>{"KASKER", "MASTER", "NASTER", "PASTERN", "SASTER"}));
 }
 
 TEST(PhoneDivergence, SmallModelGivesSymmetricFiniteDivergences) {

@@ -43,6 +43,20 @@ PhoneCosts measured_phone_costs(const PhoneDivergences& divergences) {
   return costs;
 }
 
+PhoneCosts heard_in_noise(const PhoneCosts& costs, const std::vector<bool>& vowel) {
+  if (vowel.size() != costs.phones) return costs;
+  PhoneCosts noisy = costs;
+  for (std::size_t a = 0; a < costs.phones; ++a) {
+    if (vowel[a]) continue;
+    noisy.indel[a] *= kConsonantShareInNoise;
+    for (std::size_t b = 0; b < costs.phones; ++b) {
+      if (!vowel[b]) noisy.substitution[a * costs.phones + b] *= kConsonantShareInNoise;
+    }
+  }
+  noisy.least_extra *= kConsonantShareInNoise;
+  return noisy;
+}
+
 double length_bound(const PhoneCosts& costs, std::size_t a, std::size_t b) {
   const std::size_t gap = a > b ? a - b : b - a;
   return static_cast<double>(gap) * costs.least_extra;

@@ -55,6 +55,16 @@ inline constexpr double kEdgeShare = 0.5;
 inline constexpr double kMeasuredHomophone = 1.25;
 inline constexpr double kMeasuredNeighbourhood = 2;
 
+// The costs as a word is heard through noise: at 10 dB the bursts, closures
+// and frication that tell one consonant from another lie under the noise
+// while the vowels, the loud part, stay. A consonant heard for another
+// consonant, or dropped or added, costs this share of its measured cost;
+// vowel is one flag per phone (empty: the vowels are not known, and the
+// costs are kept). Decoys that lay far from COMPUTER by their consonants
+// alone (IMMUNE, PUTE) took it away at 10 dB.
+inline constexpr double kConsonantShareInNoise = 0.5;
+PhoneCosts heard_in_noise(const PhoneCosts& costs, const std::vector<bool>& vowel);
+
 inline constexpr double kBeyond = std::numeric_limits<double>::infinity();
 
 // The weighted edit distance between a and b, or kBeyond once it must exceed

@@ -12,6 +12,20 @@
 # reported. The figures per hour count each recording's own length, without it.
 tail_samples=3200
 
+# The voices: espeak-ng's English accents, each plain and in four variants,
+# and flite's voices.
+espeak_voices=""
+for accent in en-us en-gb en-gb-scotland en-gb-x-rp en-gb-x-gbclan en-gb-x-gbcwmd en-029 en-us-nyc; do
+  for variant in "" +f2 +m3 +f4 +m7; do espeak_voices+=" espeak:$accent$variant"; done
+done
+flite_voices="flite:kal flite:kal16 flite:awb flite:rms flite:slt"
+# The magic words the English pack has always offered.
+first_magic_words="COMPUTER JARVIS JASPER ASSISTANT"
+# Each magic word is heard as synthesised, then with white noise at 20 and 10
+# dB SNR.
+conditions=(clean 20db 10db)
+declare -A snr_of=([20db]=20 [10db]=10)
+
 # "VOICE<TAB>SPEED" lines: every voice of VOICES ("espeak:VOICE" or
 # "flite:VOICE", blank-separated) at every speed of SPEEDS (words a minute).
 voice_speeds() {
@@ -143,4 +157,54 @@ convert_with_tail() {
     fi
     printf '%s\t%s\n' "$name" "$(( $(soxi -s "$dir/$name.wav") - tail_samples ))"
   done < "$sources"
+}
+
+# The 50 voices and speeds of a magic word: each espeak-ng voice once, at 130
+# and 175 words a minute in turn, and each flite voice at 130 and 190.
+magic_voice_speeds() {
+  voices_in_turn "$espeak_voices" "130 175"
+  voice_speeds "$flite_voices" "130 190"
+}
+
+# Empties the recordings folder DIR when the tools that made its recordings
+# (or how they were made) have changed since; recordings are kept otherwise.
+keep_recordings_of_same_tools() {
+  local dir=$1 made_by
+  made_by="espeak-ng $(package_version espeak-ng), flite $(package_version flite), sox $(package_version sox), tail $tail_samples samples, noise floor $noise_floor"
+  if [ "$(cat "$dir/made-by.txt" 2>/dev/null)" != "$made_by" ]; then
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    echo "$made_by" > "$dir/made-by.txt"
+  fi
+  recordings_made_by=$made_by
+}
+
+# The noise the magic words' noisy copies share, DIR/noise.wav (made once):
+# its file, RMS and peak in $noise_file, $noise_rms and $noise_peak.
+prepare_noise() {
+  noise_file=$1/noise.wav
+  [ -s "$noise_file" ] || make_noise "$noise_file" 60
+  noise_rms=$(rms_of "$noise_file")
+  noise_peak=$(peak_of "$noise_file")
+}
+
+# The recordings of WORD (upper case) into DIR: one in DIR/clean for each
+# "VOICE<TAB>SPEED" line of VOICE_SPEEDS, DIR/renditions.tsv and
+# DIR/levels.tsv, and a copy in each noisy condition's folder with its own
+# stretch of the noise (made again only when one is missing: they depend on
+# the recordings alone). Needs prepare_noise first.
+make_magic_recordings() {
+  local word=$1 voice_speeds=$2 dir=$3 condition
+  speak_magic_word "${word,,}" "$voice_speeds" "$dir"
+  speech_levels "$dir/renditions.tsv" "$dir/clean" > "$dir/levels.tsv"
+  if ! for condition in "${conditions[@]}"; do
+         cut -f1 "$dir/levels.tsv" | awk -v d="$dir/$condition" '{ print d "/" $1 ".wav" }'
+       done | xargs ls > /dev/null 2>&1; then
+    rm -rf "$dir/noise"
+    cut_noise "$dir/levels.tsv" "$noise_file" "$dir/noise"
+    for condition in "${conditions[@]}"; do
+      [ "$condition" = clean ] && continue
+      mix_noise "$dir/clean" "$dir/noise" "$dir/levels.tsv" "$noise_rms" "$noise_peak" "${snr_of[$condition]}" "$dir/$condition"
+    done
+  fi
 }
