@@ -148,21 +148,14 @@ listener="$build/listen/voderurodazeze-listen"
 pack=${pack:-$build/packs/english}
 [ -n "$(ls -A "$pack" 2>/dev/null)" ] || die "no pack in $pack"
 
-# The magic words a built pack offers, upper case, one a line: the compiler's
-# listing of what the pack allows (-u) names them under [__MAGIC_WORD:].
-magic_words_of() {
-  local listing="$work/customize-$2.txt"
-  "$compiler" -d "$1" -u "$listing" > /dev/null 2>&1 || die "the compiler cannot list what $1 allows"
-  sed -n '/^\[__MAGIC_WORD:\]$/,/^\[/p' "$listing" | sed '1d; /^\[/d' | tr -d '\r' | grep .
-}
 # packs: "pack" is --pack, "compared" is --compare-pack; pack_dir_of names their folders.
 declare -A pack_dir_of=([pack]="$pack")
 packs=(pack)
-magic_words_of "$pack" pack > "$work/magic-words-pack.txt" || die "$pack offers no magic word"
+magic_words_of "$pack" "$work/customize-pack.txt" > "$work/magic-words-pack.txt" || die "$pack offers no magic word"
 if [ -n "$compare_pack" ]; then
   pack_dir_of[compared]=$compare_pack
   packs+=(compared)
-  magic_words_of "$compare_pack" compared > "$work/magic-words-compared.txt" || die "$compare_pack offers no magic word"
+  magic_words_of "$compare_pack" "$work/customize-compared.txt" > "$work/magic-words-compared.txt" || die "$compare_pack offers no magic word"
 fi
 if [ -n "$words_asked" ]; then
   tr -s ', ' '\n' <<< "${words_asked^^}" | grep . | awk '!seen[$0]++' > "$work/words.txt"

@@ -73,9 +73,7 @@ commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HE
 screen=$work/screen
 rm -rf "$screen"
 mkdir -p "$screen"
-"$compiler" -d "$pack" -u "$screen/customize.txt" > /dev/null 2>&1 || die "the compiler cannot list what $pack allows"
-sed -n '/^\[__MAGIC_WORD:\]$/,/^\[/p' "$screen/customize.txt" | sed '1d; /^\[/d' | tr -d '\r' | grep . > "$screen/words.txt" ||
-  die "$pack offers no magic word"
+magic_words_of "$pack" "$screen/customize.txt" > "$screen/words.txt" || die "$pack offers no magic word"
 
 recordings=$work/recordings
 keep_recordings_of_same_tools "$recordings"

@@ -208,3 +208,12 @@ make_magic_recordings() {
     done
   fi
 }
+
+# The magic words PACK offers, upper case, one a line: the compiler's
+# ($compiler) listing of what the pack allows (-u, written to LISTING) names
+# them under [__MAGIC_WORD:].
+magic_words_of() {
+  local pack=$1 listing=$2
+  "$compiler" -d "$pack" -u "$listing" > /dev/null 2>&1 || die "the compiler cannot list what $pack allows"
+  sed -n '/^\[__MAGIC_WORD:\]$/,/^\[/p' "$listing" | sed '1d; /^\[/d' | tr -d '\r' | grep .
+}
