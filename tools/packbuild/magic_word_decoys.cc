@@ -51,6 +51,17 @@ bool may_be_decoy(const std::string& word, const std::set<std::string>& reserved
          reserved.count(word) == 0;
 }
 
+// One flag per phone of the lexicon: named on the "vowels" line. Empty
+// without that line.
+std::vector<bool> vowel_flags(const PackSource& source) {
+  if (source.vowels.empty()) return {};
+  std::vector<bool> vowel(source.lexicon->phones.size());
+  for (std::size_t p = 0; p < vowel.size(); ++p) {
+    vowel[p] = std::find(source.vowels.begin(), source.vowels.end(), source.lexicon->phones[p]) != source.vowels.end();
+  }
+  return vowel;
+}
+
 class Completer {
  public:
   Completer(std::filesystem::path file, PackSource& source, const PhoneCosts& costs)
@@ -58,8 +69,9 @@ class Completer {
         source_(source),
         index_(indexed_words(source.lexicon->phones, source.lexicon->pronunciations), costs),
         reserved_(reserved_words(source)),
-        in_noise_(heard_in_noise(costs, vowel_flags())),
-        accent_(accent_phones(source.lexicon->phones, vowel_flags())) {}
+        vowel_(vowel_flags(source)),
+        in_noise_(heard_in_noise(costs, vowel_)),
+        accent_(accent_phones(source.lexicon->phones, vowel_)) {}
 
   void run() {
     std::vector<MagicWordSource> kept;
@@ -102,18 +114,6 @@ class Completer {
     }
   }
 
-  // One flag per phone of the lexicon: named on the "vowels" line. Empty
-  // without that line.
-  std::vector<bool> vowel_flags() const {
-    if (source_.vowels.empty()) return {};
-    std::vector<bool> vowel(source_.lexicon->phones.size());
-    for (std::size_t p = 0; p < vowel.size(); ++p) {
-      vowel[p] = std::find(source_.vowels.begin(), source_.vowels.end(), source_.lexicon->phones[p]) !=
-                 source_.vowels.end();
-    }
-    return vowel;
-  }
-
   // The magic word as its speakers say it (the dictionary's forms, and the
   // accents' where the phones allow), heard through noise.
   DecoySafety safety_of(std::uint32_t magic) const {
@@ -122,10 +122,8 @@ class Completer {
   }
 
   std::size_t syllables(const Phones& phones) const {
-    return static_cast<std::size_t>(std::count_if(phones.begin(), phones.end(), [&](std::uint8_t p) {
-      return std::find(source_.vowels.begin(), source_.vowels.end(), source_.lexicon->phones[p]) !=
-             source_.vowels.end();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(phones.begin(), phones.end(), [&](std::uint8_t p) { return vowel_[p]; }));
   }
 
   // Why a candidate is no magic word: none when it is one.
@@ -190,6 +188,7 @@ class Completer {
   PackSource& source_;
   PronunciationIndex index_;
   std::set<std::string> reserved_;
+  std::vector<bool> vowel_;  // one flag per phone; empty without a "vowels" line
   PhoneCosts in_noise_;
   std::optional<AccentPhones> accent_;
 };
