@@ -2,10 +2,13 @@
 # Which of a pack's magic words the listener hears as themselves: each magic
 # word spoken by the wake benchmark's 50 synthesised voices and speeds (as
 # synthesised, and with white noise at 20 and 10 dB), heard with a package
-# of that word and the five home commands at -z 0 (no decoy) and at the
-# default -z 3. A magic word the model hears poorly with no decoy at all
-# wakes nobody whatever its decoys; the English pack offers only the words
-# this screen keeps (the rule below). Writes bench/wake/SCREEN.md; the
+# of that word and the five home commands at each fuzzy value 0 (no decoy)
+# to 7. A magic word the model hears poorly with no decoy at all wakes
+# nobody whatever its decoys; the English pack offers only the words this
+# screen keeps (the rule below). A decoy whose step of the fuzzy value takes
+# the magic word from more than one more recording of a condition is a
+# thief: the English pack's source names it after "not", and its builder
+# chooses another. Writes bench/wake/SCREEN.md; the
 # recordings are the wake benchmark's own (build/wake-bench/recordings/),
 # made once and shared with run.sh.
 #
@@ -51,7 +54,11 @@ export LC_ALL=C
 # four first magic words stay whatever the screen finds: configurations name
 # them.
 least_heard_percent=90
-screened_fuzzy=(0 3)
+screened_fuzzy=(0 1 2 3 4 5 6 7)
+# A step of the fuzzy value that misses more than this many more of a
+# condition's recordings than the step below has taken the magic word: its
+# decoy is a thief (with 50 recordings, the benchmark's 2 points).
+most_more_missed=1
 
 say "tools"
 "$root/scripts/install-deps.sh" wake-bench
@@ -60,12 +67,13 @@ work="$root/build/wake-bench"
 mkdir -p "$work"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRZ_WERROR=OFF > "$work/screen-build.log" 2>&1 ||
   { tail -30 "$work/screen-build.log" >&2; die "the release build failed (see $work/screen-build.log)"; }
-targets=(voderurodazeze voderurodazeze-listen)
+targets=(voderurodazeze voderurodazeze-listen voderurodazeze-inspect)
 [ -n "$pack" ] || targets+=(english_pack)
 nice cmake --build "$build" --target "${targets[@]}" >> "$work/screen-build.log" 2>&1 ||
   { tail -30 "$work/screen-build.log" >&2; die "the release build failed (see $work/screen-build.log)"; }
 compiler="$build/driver/voderurodazeze"
 listener="$build/listen/voderurodazeze-listen"
+inspector="$build/inspect/voderurodazeze-inspect"
 pack=${pack:-$build/packs/english}
 [ -n "$(ls -A "$pack" 2>/dev/null)" ] || die "no pack in $pack"
 commit="$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' (with changes)')"
@@ -81,9 +89,10 @@ prepare_noise "$recordings"
 voices=$(magic_voice_speeds)
 
 # One magic word: its recordings, its packages, what the listener heard.
-# Prints "WORD<TAB>Z<TAB>CONDITION<TAB>MISSES<TAB>RECORDINGS" lines.
+# Prints "WORD<TAB>Z<TAB>CONDITION<TAB>MISSES<TAB>RECORDINGS<TAB>DECOYS" lines,
+# DECOYS the package's words heard in the magic word's place (blank-separated).
 screen_word() {
-  local word=$1 dir=$recordings/magic/$1 z out condition
+  local word=$1 dir=$recordings/magic/$1 z out condition decoys
   make_magic_recordings "$word" "$voices" "$dir"
   for z in "${screened_fuzzy[@]}"; do
     out=$screen/$word/z$z
@@ -91,15 +100,17 @@ screen_word() {
     { printf '__MAGIC WORD:\n%s\n' "${word,,}"; cat "$wake_dir/home-commands.cfg"; } > "$out/config.cfg"
     "$compiler" -d "$pack" -c "$out/config.cfg" -s "$out/package" -z "$z" > "$out/compile.log" 2>&1 ||
       die "$word at -z $z did not compile (see $out/compile.log)"
+    decoys=$("$inspector" sentences "$out/package" --limit 100000000 |
+      sed -n -E 's/^([A-Z]+)  +(magic word variant|not expected)$/\1/p' | sort | tr '\n' ' ')
     for condition in "${conditions[@]}"; do
       cut -f1 "$dir/renditions.tsv" | sed "s|^|$dir/$condition/|; s|\$|.wav|"
     done > "$out/heard.txt"
     xargs nice "$listener" "$out/package" < "$out/heard.txt" > "$out/results.tsv" 2> "$out/listener.log" ||
       die "the listener failed on $word at -z $z (see $out/listener.log)"
-    awk -F'\t' -v word="$word" -v z="$z" -v OFS='\t' '{
+    awk -F'\t' -v word="$word" -v z="$z" -v decoys="$decoys" -v OFS='\t' '{
         n = split($1, part, "/"); condition = part[n - 1]
         ++count[condition]; if ($3 != "magic word") ++missed[condition] }
-      END { for (c in count) print word, z, c, missed[c] + 0, count[c] }' "$out/results.tsv"
+      END { for (c in count) print word, z, c, missed[c] + 0, count[c], decoys }' "$out/results.tsv"
   done
 }
 
@@ -124,6 +135,32 @@ awk -F'\t' -v OFS='\t' -v least="$least_heard_percent" -v first="$first_magic_wo
     }
   }' "$screen/misses.tsv" > "$screen/verdicts.tsv"
 
+# "WORD<TAB>Z<TAB>DECOY<TAB>MORE MISSED" lines: the steps that take the magic
+# word, MORE MISSED the recordings each condition lost at that step.
+awk -F'\t' -v OFS='\t' -v most="$most_more_missed" '
+  !($1 in seen) { seen[$1] = 1; order[++words] = $1 }
+  { missed[$1, $2, $3] = $4; decoys[$1, $2] = $6 }
+  END {
+    for (i = 1; i <= words; ++i) {
+      w = order[i]
+      for (z = 1; z <= 7; ++z) {
+        thief = 0; more = ""
+        split("clean 20db 10db", condition, " ")
+        for (c = 1; c <= 3; ++c) {
+          d = missed[w, z, condition[c]] - missed[w, z - 1, condition[c]]
+          if (d > most) thief = 1
+          more = more (c > 1 ? " / " : "") (d > 0 ? "+" d : d)
+        }
+        if (!thief) continue
+        delete before; n = split(decoys[w, z - 1], list, " "); for (k = 1; k <= n; ++k) before[list[k]] = 1
+        added = ""; n = split(decoys[w, z], list, " ")
+        for (k = 1; k <= n; ++k) if (!(list[k] in before)) added = added (added == "" ? "" : " ") list[k]
+        print w, z, added, more
+      }
+    }
+  }' "$screen/misses.tsv" > "$screen/thieves.tsv"
+robbed=$(cut -f1 "$screen/thieves.tsv" | sort -u | wc -l)
+
 kept=$(grep -c $'\tkept' "$screen/verdicts.tsv" || true)
 say "writing $results"
 {
@@ -139,7 +176,8 @@ say "writing $results"
   echo "speeds (see [README.md](README.md)), as synthesised and with white noise at"
   echo "20 and 10 dB, and heard with a package holding it and the five commands of"
   echo "[home-commands.cfg](home-commands.cfg), compiled at \`-z 0\` (no decoy) and at"
-  echo "the default \`-z 3\`. A miss is a recording not heard as the magic word."
+  echo "the default \`-z 3\` (and at every other fuzzy value: see the thieves"
+  echo "below). A miss is a recording not heard as the magic word."
   echo
   echo "**The rule:** a magic word is kept when the package at \`-z 0\` hears at least"
   echo "$least_heard_percent % of its recordings as synthesised as the magic word: the model"
@@ -153,5 +191,24 @@ say "writing $results"
   echo "| magic word | verdict | \`-z 0\` miss as synthesised | at 20 dB | at 10 dB | \`-z 3\` miss as synthesised | at 20 dB | at 10 dB |"
   echo "|---|---|---:|---:|---:|---:|---:|---:|"
   awk -F'\t' '{ printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$screen/verdicts.tsv"
+  echo
+  echo "## Decoys that take the magic word"
+  echo
+  echo "Each step of the fuzzy value adds one decoy; a recording heard as a decoy"
+  echo "is rejected. The same recordings are heard with the packages at \`-z 1\` to"
+  echo "\`7\` as well. **A decoy is a thief** when the step that adds it misses more"
+  echo "than $most_more_missed more of a condition's 50 recordings than the step below (more than"
+  echo "2 points, the most the benchmark allows a step). The English pack's"
+  echo "\`magic_words.txt\` names a thief after \`not\` on its magic word's line, and"
+  echo "the builder then chooses another; the thieves listed here are those of the"
+  echo "pack screened."
+  echo
+  echo "$(( $(wc -l < "$screen/verdicts.tsv") - robbed )) of the $(wc -l < "$screen/verdicts.tsv") magic words screened have no thief among their decoys."
+  echo
+  if [ -s "$screen/thieves.tsv" ]; then
+    echo "| magic word | \`-z\` | decoy added | more missed as synthesised / 20 dB / 10 dB |"
+    echo "|---|---:|---|---|"
+    awk -F'\t' '{ printf "| %s | %s | %s | %s |\n", $1, $2, $3, $4 }' "$screen/thieves.tsv"
+  fi
 } > "$results"
 say "done: $results"

@@ -159,8 +159,10 @@ class Completer {
 
   void choose(MagicWordSource& entry) {
     const std::uint32_t magic = word_to_choose_for(entry);
+    const std::set<std::uint32_t> refused = words_refused(entry);
     const DecoyChoice choice = choose_decoys(
-        index_, magic, [&](std::uint32_t word) { return may_be_decoy(index_.word(word).word, reserved_); },
+        index_, magic,
+        [&](std::uint32_t word) { return !refused.contains(word) && may_be_decoy(index_.word(word).word, reserved_); },
         safety_of(magic));
     if (choice.decoys.size() < kDecoysPerMagicWord) {
       throw PackBuildError(file_.string(), entry.line,
@@ -171,6 +173,21 @@ class Completer {
     entry.variants.clear();
     for (auto it = choice.decoys.rbegin(); it != choice.decoys.rend(); ++it) entry.variants.push_back(it->word);
     report(entry, choice);
+  }
+
+  // The words the source says never to choose for the entry; a word the
+  // dictionary lacks is a slip that would leave a known thief in place.
+  std::set<std::uint32_t> words_refused(const MagicWordSource& entry) const {
+    std::set<std::uint32_t> refused;
+    for (const std::string& text : entry.not_decoys) {
+      const std::optional<std::uint32_t> word = index_.find(upper_ascii(text));
+      if (!word) {
+        throw PackBuildError(file_.string(), entry.line,
+                             text + ", never to be a decoy of " + entry.word + ", is not in the pack's dictionary");
+      }
+      refused.insert(*word);
+    }
+    return refused;
   }
 
   void report(const MagicWordSource& entry, const DecoyChoice& choice) {

@@ -228,6 +228,26 @@ TEST(MagicWordDecoys, ChosenByEarFirstAtTheLastPosition) {
   EXPECT_EQ(table.at("MAGIC"), variants);
 }
 
+// A word the listener was heard to take for the magic word is named after
+// "not": the builder passes it over and takes the next best, whichever it was.
+TEST(MagicWordDecoys, WordsNamedNotAreNeverChosen) {
+  testutil::TempDir chosen_dir;
+  const std::vector<std::string> chosen = read_source(chosen_dir, decoy_source("MAGIC by-ear")).magic_words[0].variants;
+  const std::string first = chosen.back();
+  const std::string other = chosen.front();
+
+  testutil::TempDir dir;
+  const PackSource source = read_source(dir, decoy_source("MAGIC by-ear not " + first + " " + other));
+  const std::vector<std::string>& variants = source.magic_words[0].variants;
+  ASSERT_EQ(variants.size(), kDecoysPerMagicWord);
+  EXPECT_EQ(std::count(variants.begin(), variants.end(), first), 0);
+  EXPECT_EQ(std::count(variants.begin(), variants.end(), other), 0);
+  // The others chosen before stay: passing a word over takes nothing else.
+  for (const std::string& word : chosen) {
+    if (word != first && word != other) EXPECT_EQ(std::count(variants.begin(), variants.end(), word), 1) << word;
+  }
+}
+
 TEST(MagicWordDecoys, SourceFaultsAreRefusedWithTheirLine) {
   struct Case {
     std::string magic_line;
@@ -240,6 +260,10 @@ TEST(MagicWordDecoys, SourceFaultsAreRefusedWithTheirLine) {
       {"NOWHERE by-ear", "magic_words.txt:1: NOWHERE is not in the pack's dictionary"},
       {"MAGIC candidate", "magic_words.txt:1: a candidate needs the \"vowels\" line"},
       {"MAGIC by-ear EXTRA", "magic_words.txt:1: \"by-ear\" stands alone after the magic word"},
+      {"MAGIC by-ear not", "magic_words.txt:1: \"by-ear\" stands alone after the magic word"},
+      {"MAGIC ONE by-ear", "magic_words.txt:1: \"by-ear\" stands alone after the magic word"},
+      {"MAGIC by-ear not HUB NOWHERE",
+       "magic_words.txt:1: NOWHERE, never to be a decoy of MAGIC, is not in the pack's dictionary"},
   };
   for (const Case& c : cases) {
     testutil::TempDir dir;

@@ -16,15 +16,18 @@ namespace {
 constexpr const char* kByEar = "by-ear";
 constexpr const char* kCandidate = "candidate";
 constexpr const char* kVowels = "vowels";
+constexpr const char* kNot = "not";
 
 DecoySource decoy_source(const std::filesystem::path& file, const SourceLine& line,
                          const std::vector<std::string>& fields) {
   const auto keyword = std::find_if(fields.begin() + 1, fields.end(),
                                     [](const std::string& f) { return f == kByEar || f == kCandidate; });
   if (keyword == fields.end()) return DecoySource::listed;
-  if (fields.size() != 2) {
+  const bool alone = fields.size() == 2 || (fields.size() > 3 && fields[2] == kNot);
+  if (keyword != fields.begin() + 1 || !alone) {
     throw PackBuildError(file.string(), line.number,
-                         "\"" + *keyword + "\" stands alone after the magic word: its decoys are chosen by ear");
+                         "\"" + *keyword + "\" stands alone after the magic word: its decoys are chosen by ear"
+                         " (\"not\" and the words never to choose may follow)");
   }
   return *keyword == kByEar ? DecoySource::by_ear : DecoySource::candidate;
 }
@@ -49,9 +52,10 @@ void read_magic_words(const std::filesystem::path& source_dir, PackSource& sourc
       throw PackBuildError(file.string(), line.number, "magic word " + fields[0] + " given twice");
     }
     const DecoySource decoys = decoy_source(file, line, fields);
-    std::vector<std::string> variants;
+    std::vector<std::string> variants, not_decoys;
     if (decoys == DecoySource::listed) variants.assign(fields.begin() + 1, fields.end());
-    source.magic_words.push_back({fields[0], std::move(variants), decoys, line.number});
+    if (decoys != DecoySource::listed && fields.size() > 2) not_decoys.assign(fields.begin() + 3, fields.end());
+    source.magic_words.push_back({fields[0], std::move(variants), decoys, std::move(not_decoys), line.number});
   }
 }
 
