@@ -244,7 +244,9 @@ TEST(MagicWordDecoys, WordsNamedNotAreNeverChosen) {
   EXPECT_EQ(std::count(variants.begin(), variants.end(), other), 0);
   // The others chosen before stay: passing a word over takes nothing else.
   for (const std::string& word : chosen) {
-    if (word != first && word != other) EXPECT_EQ(std::count(variants.begin(), variants.end(), word), 1) << word;
+    if (word != first && word != other) {
+      EXPECT_EQ(std::count(variants.begin(), variants.end(), word), 1) << word;
+    }
   }
 }
 

@@ -29,7 +29,7 @@ struct MagicWordSource {
   DecoySource decoys = DecoySource::listed;
   // Words never chosen as its decoys ("WORD by-ear not A B ..."): those the
   // listener was heard to take for the magic word as people say it.
-  std::vector<std::string> not_decoys;
+  std::vector<std::string> not_decoys{};
   std::size_t line = 0;  // in magic_words.txt, for messages
 };
 
