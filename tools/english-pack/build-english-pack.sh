@@ -67,7 +67,7 @@ build_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
 missing=$(
   {
     grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*vowels[[:space:]]' "$source_dir/magic_words.txt" |
-      tr -s ' \t' '\n' | grep -v -x -e by-ear -e candidate
+      tr -s ' \t' '\n' | grep -v -x -e by-ear -e candidate -e not
     for extension in "$source_dir"/extensions/*.txt; do
       sed -n '/^@END$/q;/^[[:space:]]*#/d;p' "$extension" | grep -v '^[][|()]$'
     done
