@@ -236,8 +236,7 @@ for p in "${packs[@]}"; do
       { printf '__MAGIC WORD:\n%s\n' "${word,,}"; cat "$wake_dir/home-commands.cfg"; } > "$dir/config.cfg"
       "$compiler" -d "${pack_dir_of[$p]}" -c "$dir/config.cfg" -s "$dir/package" -z "$z" -g "$dir/package.gram" \
         > "$dir/compile.log" 2>&1 || die "$word at -z $z did not compile with ${pack_dir_of[$p]} (see $dir/compile.log)"
-      "$inspector" sentences "$dir/package" --limit 100000000 |
-        sed -n -E 's/^([A-Z]+)  +(magic word variant|not expected)$/\1/p' | sort > "$dir/decoys.txt"
+      decoys_of "$dir/package" > "$dir/decoys.txt"
     done
   done < "$work/words-$p.txt"
 done

@@ -100,8 +100,7 @@ screen_word() {
     { printf '__MAGIC WORD:\n%s\n' "${word,,}"; cat "$wake_dir/home-commands.cfg"; } > "$out/config.cfg"
     "$compiler" -d "$pack" -c "$out/config.cfg" -s "$out/package" -z "$z" > "$out/compile.log" 2>&1 ||
       die "$word at -z $z did not compile (see $out/compile.log)"
-    decoys=$("$inspector" sentences "$out/package" --limit 100000000 |
-      sed -n -E 's/^([A-Z]+)  +(magic word variant|not expected)$/\1/p' | sort | tr '\n' ' ')
+    decoys=$(decoys_of "$out/package" | tr '\n' ' ')
     for condition in "${conditions[@]}"; do
       cut -f1 "$dir/renditions.tsv" | sed "s|^|$dir/$condition/|; s|\$|.wav|"
     done > "$out/heard.txt"
@@ -137,16 +136,16 @@ awk -F'\t' -v OFS='\t' -v least="$least_heard_percent" -v first="$first_magic_wo
 
 # "WORD<TAB>Z<TAB>DECOY<TAB>MORE MISSED" lines: the steps that take the magic
 # word, MORE MISSED the recordings each condition lost at that step.
-awk -F'\t' -v OFS='\t' -v most="$most_more_missed" '
+awk -F'\t' -v OFS='\t' -v most="$most_more_missed" -v top="${screened_fuzzy[-1]}" -v conditions="${conditions[*]}" '
   !($1 in seen) { seen[$1] = 1; order[++words] = $1 }
   { missed[$1, $2, $3] = $4; decoys[$1, $2] = $6 }
   END {
     for (i = 1; i <= words; ++i) {
       w = order[i]
-      for (z = 1; z <= 7; ++z) {
+      for (z = 1; z <= top; ++z) {
         thief = 0; more = ""
-        split("clean 20db 10db", condition, " ")
-        for (c = 1; c <= 3; ++c) {
+        nc = split(conditions, condition, " ")
+        for (c = 1; c <= nc; ++c) {
           d = missed[w, z, condition[c]] - missed[w, z - 1, condition[c]]
           if (d > most) thief = 1
           more = more (c > 1 ? " / " : "") (d > 0 ? "+" d : d)

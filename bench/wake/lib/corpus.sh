@@ -209,6 +209,15 @@ make_magic_recordings() {
   fi
 }
 
+# The words PACKAGE hears in its magic word's place instead of it, one a line
+# in byte order, as the inspector ($inspector) names them: the variants, and
+# at fuzzy 6 and 7 the variants the command file does not know ("not
+# expected").
+decoys_of() {
+  "$inspector" sentences "$1" --limit 100000000 |
+    sed -n -E 's/^([A-Z]+)  +(magic word variant|not expected)$/\1/p' | sort
+}
+
 # The magic words PACK offers, upper case, one a line: the compiler's
 # ($compiler) listing of what the pack allows (-u, written to LISTING) names
 # them under [__MAGIC_WORD:].
